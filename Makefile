@@ -1,0 +1,41 @@
+# Two commands do everything on a fresh Debian machine:
+#   make run    install what is missing, build, play in a window
+#   make test   install what is missing, build with sanitizers, run every test
+
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
+            hershey-fonts-data xvfb xauth xdotool
+JOBS     := $(shell nproc 2>/dev/null || echo 2)
+RUN_ARGS ?=
+
+.PHONY: run test deps build build-test clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing; \
+	  elif command -v sudo >/dev/null 2>&1; then \
+	    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing; \
+	  else \
+	    echo "Please run as root:  apt-get install -y$$missing"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	./build/release/quorvane $(RUN_ARGS)
+
+build-test: deps
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS)
+
+test: build-test
+	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

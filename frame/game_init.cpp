@@ -1,0 +1,79 @@
+// Start-up: console, graphics, screen-save buffer, splash, palette, mouse,
+// random generator, buttons, best times.
+#include <cstdlib>
+
+#include "PCX_SCRN/pcx_scrn.h"
+#include "frame/frame.h"
+#include "frame/globals.h"
+#include "platform/host/host.h"
+#include "scores/hi_score.h"
+#include "toolkit/buttons.h"
+#include "toolkit/kit.h"
+#include "toolkit/mouse.h"
+
+namespace qv {
+
+// A start-up failure: the line where DOS showed it, then out.
+[[noreturn]] static void Start_failure(const char* message) {
+  printf("%s", message);
+  fail_exit(message);
+}
+
+void Game_init(void) {
+  int gdriver, gmode, i, j;
+
+  textmode(C80);
+  textbackground(BLUE);
+  textcolor(WHITE);
+
+  // Both registrations are always attempted.
+  int driver_ok = registerbgidriver(EGAVGA_driver);
+  int font_ok = registerbgifont(triplex_font);
+  if (driver_ok < 0 || font_ok < 0) Start_failure("Graphics problem...");
+
+  gdriver = VGA;
+  gmode = VGAMED;
+  initgraph(&gdriver, &gmode, "");
+  if (gdriver != VGA) {
+    gdriver = EGA;
+    gmode = EGAHI;
+    initgraph(&gdriver, &gmode, "");
+  }
+  if (graphresult() != grOk) Start_failure("Graphics problem... no 640 x 350 graphics mode");
+
+  Screenstore = (unsigned char*)std::malloc(SCREENSTORE_SIZE);
+  if (Screenstore == nullptr) Start_failure("Not enough memory to start Quorvane");
+
+  // The splash shows blue on black; afterwards index 0 is the blue
+  // background, 1 black and 8 dark blue for the rest of the run.
+  setbkcolor(0);
+  setpalette(8, 1);
+  if (Draw_a_pcx_screen("TARVELIN.PCX") == 1) delay(3000);
+  setbkcolor(1);
+  setpalette(1, 0);
+  setpalette(8, 8);
+
+  m_inregs.x.ax = 0;
+  int86(0x33, &m_inregs, &m_outregs);
+  if (m_outregs.x.bx == 0) Start_failure("I can't find your mouse - did you run your mouse driver?");
+
+  // The low 16 bits of the calendar time seed the generator, unless a seed
+  // was given on the command line to replay the same boards.
+  if (host::seed_given)
+    srand(host::seed_value);
+  else
+    srand((unsigned)(uint16_t)time(nullptr));
+  for (i = 0; i < 100; i++) rand();
+
+  Button_data();
+
+  if (Load() != 0) {
+    for (i = 0; i < RANKED_ROWS; i++)
+      for (j = 0; j < 3; j++) {
+        hi_score[i].best_name[j][0] = '\0';
+        hi_score[i].best_time[j] = NO_TIME;
+      }
+  }
+}
+
+}  // namespace qv

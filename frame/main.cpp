@@ -1,0 +1,12 @@
+#include "frame/frame.h"
+
+namespace qv {
+
+int main(void) {
+  Game_init();
+  Opening_menu();
+  Quit_game();
+  return 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// The farewell: a framed blue text screen left standing as the program ends.
+#include <cstring>
+
+#include "frame/frame.h"
+#include "toolkit/kit.h"
+
+namespace qv {
+
+static void Frame_line(unsigned char left, unsigned char fill, unsigned char right) {
+  char text[81];
+  text[0] = (char)left;
+  std::memset(text + 1, fill, 78);
+  text[79] = (char)right;
+  text[80] = '\0';
+  cprintf("%s", text);  // the 80th character moves the cursor to the next row
+}
+
+int Quit_game(void) {
+  int row;
+
+  restorecrtmode();
+  textmode(C80);
+  textbackground(BLUE);
+  textcolor(WHITE);
+
+  gotoxy(1, 1);
+  Frame_line(201, 205, 187);
+  for (row = 2; row <= 16; row++) Frame_line(186, ' ', 186);
+  Frame_line(200, 205, 188);
+
+  gotoxy(9, 3);
+  cprintf("Thanks for playing Quorvane I.");
+  gotoxy(9, 5);
+  cprintf("Three puzzles, one clock: Dari 8 asks for the cheapest path");
+  gotoxy(9, 6);
+  cprintf("across the hexagons, Dizu 9 hides blocks of nine different");
+  gotoxy(9, 7);
+  cprintf("numbers, and Vuzo 10 turns its rings until every quarter holds");
+  gotoxy(9, 8);
+  cprintf("the numbers 1 to 10.");
+  gotoxy(9, 10);
+  cprintf("Your best times are kept in QV1.SAV, beside the game. Come back");
+  gotoxy(9, 11);
+  cprintf("and beat them: every board is new each time you play.");
+  gotoxy(9, 13);
+  cprintf("Quorvane is free to copy and share with your friends, as long");
+  gotoxy(9, 14);
+  cprintf("as it is passed on whole and unchanged.");
+  gotoxy(9, 15);
+  cprintf("Have a good day!");
+
+  textcolor(WHITE + BLINK);
+  gotoxy(50, 16);
+  cprintf("THANKS!");
+
+  gotoxy(1, 17);
+  delay(500);
+  return 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+// The console runtime: text mode, console output (on the text screen, or in
+// the 8 x 14 cells of the graphics page), keyboard, pauses, time, random
+// numbers and decimal conversion. Names shadow the C library's inside qv.
+#pragma once
+
+namespace qv {
+
+constexpr int BW40 = 0, C40 = 1, BW80 = 2, C80 = 3;
+
+void textmode(int newmode);
+void textcolor(int newcolor);          // foreground 0..15, plus BLINK (128)
+void textbackground(int newcolor);     // 0..7
+void gotoxy(int col, int row);         // 1-based
+int wherex(void);
+int wherey(void);
+void clrscr(void);
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Keyboard: DOS codes; an extended key reads as 0, then its second code.
+int kbhit(void);
+int getch(void);
+
+void delay(unsigned milliseconds);
+
+struct time {
+  unsigned char ti_min;
+  unsigned char ti_hour;
+  unsigned char ti_hund;
+  unsigned char ti_sec;
+};
+void gettime(struct time* timep);
+long time(long* timer);                // calendar seconds
+
+// 32-bit linear congruential generator: the same seed gives the same
+// boards on every build.
+void srand(unsigned seed);
+int rand(void);
+
+char* itoa(int value, char* string, int radix);
+
+// Ends the program after a start-up failure: the line on standard output,
+// the reason (if any) on standard error, a key awaited when someone can
+// press one, exit status 1.
+[[noreturn]] void fail_exit(const char* line);
+
+}  // namespace qv

@@ -1,0 +1,89 @@
+// The console runtime's keyboard, pauses, time, random numbers and itoa.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/console/conio.h"
+#include "platform/host/host.h"
+
+namespace qv {
+
+int kbhit(void) {
+  host::backend().input_read();
+  return host::key_waiting() ? 1 : 0;
+}
+
+int getch(void) {
+  do {
+    host::backend().input_read();
+  } while (!host::key_waiting());
+  return host::take_key();
+}
+
+void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
+
+void gettime(struct time* timep) {
+  host::TimeOfDay t = host::backend().time_of_day();
+  timep->ti_hour = (unsigned char)t.hour;
+  timep->ti_min = (unsigned char)t.min;
+  timep->ti_sec = (unsigned char)t.sec;
+  timep->ti_hund = (unsigned char)t.hund;
+}
+
+long time(long* timer) {
+  long now = (long)host::backend().calendar_time();
+  if (timer) *timer = now;
+  return now;
+}
+
+namespace {
+uint32_t rand_state = 1;  // as if srand(1) had been called
+}
+
+void srand(unsigned seed) { rand_state = seed; }
+
+int rand(void) {
+  rand_state = rand_state * 22695477u + 1u;
+  return (int)((rand_state >> 16) & 0x7FFF);
+}
+
+char* itoa(int value, char* string, int radix) {
+  if (radix < 2 || radix > 36) {
+    string[0] = '\0';
+    return string;
+  }
+  char digits[40];
+  int n = 0;
+  // Only base 10 shows a sign; other bases show the bits as unsigned.
+  bool negative = radix == 10 && value < 0;
+  unsigned long v = negative ? 0ul - (unsigned long)(long)value : (unsigned)value;
+  do {
+    int d = (int)(v % (unsigned)radix);
+    digits[n++] = (char)(d < 10 ? '0' + d : 'a' + d - 10);
+    v /= (unsigned)radix;
+  } while (v);
+  char* p = string;
+  if (negative) *p++ = '-';
+  while (n) *p++ = digits[--n];
+  *p = '\0';
+  return string;
+}
+
+void fail_exit(const char* line) {
+  std::fputs(line, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  if (!host::failure_reason.empty()) std::fprintf(stderr, "quorvane: %s\n", host::failure_reason.c_str());
+  host::close_status = 1;
+  if (host::display_open && host::backend().interactive()) {
+    getch();
+  } else if (isatty(STDIN_FILENO)) {
+    std::fputs("(press Enter)", stdout);
+    std::fflush(stdout);
+    std::getchar();
+  }
+  host::end_program(1);
+}
+
+}  // namespace qv

@@ -1,0 +1,44 @@
+// What a backend does for the platform layer: show the screen, hand over
+// input, give the time. The SDL window and the headless runner are the two.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace qv::host {
+
+struct TimeOfDay {
+  int hour, min, sec, hund;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Open the display for graphics; false with a reason when there is none.
+  virtual bool open(std::string& reason) = 0;
+
+  // The program reads the keyboard or the mouse once (kbhit, getch, mouse
+  // driver functions 3 and 5). Gather new input into the host input state
+  // and present what changed. A backend may wait here while nothing happens,
+  // but must return as soon as input arrives or time the program can see
+  // (the seconds of time_of_day) moves on.
+  virtual void input_read() = 0;
+
+  // Pause for ms milliseconds, presenting and taking input meanwhile.
+  virtual void pause(unsigned ms) = 0;
+
+  virtual int64_t now_ms() = 0;            // monotonic milliseconds
+  virtual TimeOfDay time_of_day() = 0;     // for gettime
+  virtual int64_t calendar_time() = 0;     // for time(), seconds
+
+  // m_setloc moved the game's pointer; try to move the host's pointer too.
+  virtual void warp_pointer(int /*x*/, int /*y*/) {}
+
+  // Someone can answer a prompt here (a window, a script).
+  virtual bool interactive() = 0;
+
+  // The program ends with this status: last captures, close the window.
+  virtual void finish(int /*status*/) {}
+};
+
+}  // namespace qv::host

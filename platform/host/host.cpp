@@ -1,0 +1,135 @@
+#include "platform/host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/kit/screen.h"
+
+namespace qv::host {
+
+namespace {
+
+// Unit tests run on this: nothing to show, no input of its own, and a clock
+// that only moves when the program reads input or pauses.
+class QuietBackend : public Backend {
+ public:
+  bool open(std::string&) override { return true; }
+  void input_read() override { now_ += 1; }
+  void pause(unsigned ms) override { now_ += ms; }
+  int64_t now_ms() override { return now_; }
+  TimeOfDay time_of_day() override {
+    int64_t t = 12 * 3600000LL + now_;
+    return TimeOfDay{int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60),
+                     int(t / 10 % 100)};
+  }
+  int64_t calendar_time() override { return 1700000000 + now_ / 1000; }
+  bool interactive() override { return false; }
+
+ private:
+  int64_t now_ = 0;
+};
+
+QuietBackend quiet;
+Backend* current = &quiet;
+std::deque<int> keys;
+void (*close_hook)(void) = nullptr;
+
+}  // namespace
+
+Mouse mouse;
+bool seed_given = false;
+uint32_t seed_value = 0;
+std::string failure_reason;
+bool display_open = false;
+int close_status = 0;
+
+void set_backend(Backend* b) { current = b ? b : &quiet; }
+Backend& backend() { return *current; }
+
+void push_key(int code) { keys.push_back(code & 0xFF); }
+void push_extended_key(int code) {
+  keys.push_back(0);
+  keys.push_back(code & 0xFF);
+}
+bool key_waiting() { return !keys.empty(); }
+int take_key() {
+  if (keys.empty()) return 0;
+  int k = keys.front();
+  keys.pop_front();
+  return k;
+}
+void clear_keys() { keys.clear(); }
+
+static void show_pointer_at_mouse() {
+  if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {
+    screen::pointer_x = mouse.x;
+    screen::pointer_y = mouse.y;
+    if (screen::pointer_shown) screen::changed();
+  }
+}
+
+void mouse_moved(int x, int y) {
+  mouse.x = x < mouse.xmin ? mouse.xmin : x > mouse.xmax ? mouse.xmax : x;
+  mouse.y = y < mouse.ymin ? mouse.ymin : y > mouse.ymax ? mouse.ymax : y;
+  show_pointer_at_mouse();
+}
+
+void mouse_button(int button, bool down) {
+  if (button < 0 || button > 2) return;
+  int bit = 1 << button;
+  if (down && !(mouse.buttons & bit)) {
+    mouse.presses[button]++;
+    mouse.press_x[button] = mouse.x;
+    mouse.press_y[button] = mouse.y;
+  }
+  mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
+}
+
+void reset_mouse() {
+  mouse.xmin = 0;
+  mouse.xmax = screen::WIDTH - 1;
+  mouse.ymin = 0;
+  mouse.ymax = screen::HEIGHT - 1;
+  for (int b = 0; b < 3; b++) mouse.presses[b] = mouse.press_x[b] = mouse.press_y[b] = 0;
+  mouse_moved(screen::WIDTH / 2, screen::HEIGHT / 2);
+}
+
+void set_close_hook(void (*hook)(void)) { close_hook = hook; }
+
+void close_now() {
+  if (void (*hook)(void) = close_hook) {
+    close_hook = nullptr;  // a hook that reads input again cannot loop here
+    hook();
+  }
+  end_program(close_status);
+}
+
+void end_program(int status) {
+  std::fflush(stdout);
+  current->finish(status);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(status);
+}
+
+void echo_text_screen() {
+  if (screen::mode != screen::Mode::Text) return;
+  int rows = screen::cursor_row < 1 ? 1 : screen::cursor_row > screen::TEXT_ROWS ? screen::TEXT_ROWS
+                                                                                 : screen::cursor_row;
+  std::string out;
+  for (int r = 0; r < rows; r++) {
+    std::string line;
+    for (int c = 0; c < screen::TEXT_COLS; c++) {
+      uint8_t ch = screen::text_chars[r][c];
+      line += (ch == 0) ? " " : screen::cp437_utf8(ch);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace qv::host

@@ -1,0 +1,61 @@
+// The platform's shared state between the kit, the console runtime, the
+// mouse driver and whichever backend runs: input, time, program end.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/host/backend.h"
+
+namespace qv::host {
+
+// The backend in use. Until one is set, a quiet built-in one serves: no
+// display, no input of its own, a virtual clock advanced 1 ms by every input
+// read and by every pause (what unit tests run on).
+void set_backend(Backend* backend);
+Backend& backend();
+
+// ---- Keyboard: a queue of DOS codes -------------------------------------
+void push_key(int code);            // an ordinary key, 1..255
+void push_extended_key(int code);   // queued as 0 followed by code
+bool key_waiting();
+int take_key();                     // 0 when the queue is empty
+void clear_keys();
+
+// ---- Mouse as the host sees it ------------------------------------------
+struct Mouse {
+  bool present = true;              // false: the driver reset reports no mouse
+  int x = 320, y = 175;             // page pixels, inside the limits below
+  int buttons = 0;                  // bit 0 left, bit 1 right, bit 2 middle
+  int presses[3] = {0, 0, 0};       // since the driver last reported them
+  int press_x[3] = {0, 0, 0}, press_y[3] = {0, 0, 0};
+  int xmin = 0, xmax = 639, ymin = 0, ymax = 349;
+};
+extern Mouse mouse;
+void mouse_moved(int x, int y);            // clamps to the limits
+void mouse_button(int button, bool down);  // 0 left, 1 right, 2 middle
+void reset_mouse();                        // driver reset: centre, limits, counts
+
+// ---- Start-up choices from the command line -----------------------------
+extern bool seed_given;
+extern uint32_t seed_value;
+
+// Why the display could not be opened (for standard error).
+extern std::string failure_reason;
+extern bool display_open;
+
+// ---- Ending the program -------------------------------------------------
+// Exit status a close request ends with (1 while a start-up failure waits).
+extern int close_status;
+// Runs once if the program is closed before it ends by itself: the name
+// entry uses it so that a ranked time is never lost.
+void set_close_hook(void (*hook)(void));
+// The window was closed, Ctrl+C came, or the script said close: end now.
+[[noreturn]] void close_now();
+// End the program with this status (close hook not run).
+[[noreturn]] void end_program(int status);
+
+// Console rows 1 .. the cursor's row of the text screen, written to standard
+// output as UTF-8: the DOS screen stayed in the console when a program ended.
+void echo_text_screen();
+
+}  // namespace qv::host

@@ -1,0 +1,68 @@
+// Entering and leaving graphics: the display is opened when the driver is
+// registered, so a machine without one takes the start-up failure path.
+#include <cstring>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/kit/draw_state.h"
+#include "platform/kit/graphics.h"
+#include "platform/kit/screen.h"
+
+namespace qv {
+
+void EGAVGA_driver(void) {}
+void triplex_font(void) {}
+
+int registerbgidriver(void (*driver)(void)) {
+  if (driver != EGAVGA_driver) return grInvalidDriver;
+  if (!host::display_open) {
+    std::string reason;
+    if (!host::backend().open(reason)) {
+      host::failure_reason = reason.empty() ? "the display could not be opened" : reason;
+      return grError;
+    }
+    host::display_open = true;
+  }
+  return VGA;
+}
+
+int registerbgifont(void (*font)(void)) { return font == triplex_font ? TRIPLEX_FONT : grInvalidFont; }
+
+void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+  bool known = *graphdriver == VGA || *graphdriver == EGA || *graphdriver == DETECT;
+  if (!host::display_open || !known || *graphmode != 1) {
+    kit::graph_error = !host::display_open ? grNotDetected : grInvalidDriver;
+    *graphdriver = kit::graph_error;
+    return;
+  }
+  if (*graphdriver == DETECT) *graphdriver = VGA;
+  screen::mode = screen::Mode::Graphics;
+  std::memset(screen::pixels, 0, sizeof screen::pixels);
+  screen::reset_palette();
+  kit::reset_draw_state();
+  kit::graph_error = grOk;
+  screen::changed();
+}
+
+int graphresult(void) {
+  int r = kit::graph_error;
+  kit::graph_error = grOk;
+  return r;
+}
+
+// Leaving graphics sets the text mode again, which clears the text screen.
+void restorecrtmode(void) {
+  screen::mode = screen::Mode::Text;
+  std::memset(screen::text_chars, ' ', sizeof screen::text_chars);
+  std::memset(screen::text_attrs, 0x07, sizeof screen::text_attrs);
+  screen::cursor_col = screen::cursor_row = 1;
+  screen::reset_palette();
+  screen::changed();
+}
+
+void closegraph(void) { restorecrtmode(); }
+
+int getmaxx(void) { return screen::WIDTH - 1; }
+int getmaxy(void) { return screen::HEIGHT - 1; }
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// What is on show: the graphics page, the palette, the 80 x 25 text screen
+// and the pointer. The kit and the console write it; backends present it.
+#pragma once
+#include <cstdint>
+
+namespace qv::screen {
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 350;
+constexpr int TEXT_COLS = 80;
+constexpr int TEXT_ROWS = 25;
+
+enum class Mode { Text, Graphics };
+
+extern Mode mode;
+extern uint8_t pixels[HEIGHT][WIDTH];     // palette indices 0..15
+extern uint8_t palette[16];               // EGA colour values 0..63
+extern uint8_t text_chars[TEXT_ROWS][TEXT_COLS];  // code page 437
+extern uint8_t text_attrs[TEXT_ROWS][TEXT_COLS];  // blink, background, foreground
+extern int cursor_col, cursor_row;        // 1-based, shared by text and console output
+
+// The game's pointer as the mouse driver shows it (drawn over the page by
+// the backend, never into it).
+extern bool pointer_shown;
+extern int pointer_x, pointer_y;
+
+// Bumped by everything that changes what is on show; a backend presents a
+// frame only when it differs from the serial it last showed.
+extern uint64_t serial;
+inline void changed() { ++serial; }
+
+// EGA colour value (rgbRGB: bit 5 red low ... bit 0 blue high) as 0xRRGGBB.
+uint32_t ega_rgb(int value);
+// The sixteen text-mode colours as 0xRRGGBB (the default palette).
+uint32_t text_rgb(int index);
+// The default EGA palette values for indices 0..15.
+extern const uint8_t default_palette[16];
+void reset_palette();
+
+// Code page 437 character as UTF-8 (1 to 3 bytes, NUL-terminated).
+const char* cp437_utf8(uint8_t ch);
+
+// Rendering helpers shared by the backends and the snapshot writer.
+// Text screen at 8 x 16 cells: 640 x 400 colour indices; blink_on chooses
+// whether blinking characters are drawn in this frame.
+void render_text_screen(uint8_t out[400][640], bool blink_on);
+
+}  // namespace qv::screen

@@ -1,0 +1,8 @@
+// Everything the game draws and reads through: the graphics kit, the console
+// runtime and the mouse driver's interrupt.
+#pragma once
+#include <cstdint>
+
+#include "platform/console/conio.h"
+#include "platform/kit/graphics.h"
+#include "platform/mouse/dos.h"
