@@ -27,7 +27,9 @@ build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 	cmake --build build/release -j $(JOBS)
 
+# The game finds its splash picture and best times in the folder it starts in.
 run: build
+	@[ -f TARVELIN.PCX ] || ./build/release/make_splash TARVELIN.PCX
 	./build/release/quorvane $(RUN_ARGS)
 
 build-test: deps

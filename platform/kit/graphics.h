@@ -20,7 +20,7 @@ constexpr int BOTTOM_TEXT = 0, TOP_TEXT = 2;
 constexpr int EMPTY_FILL = 0, SOLID_FILL = 1;
 constexpr int SOLID_LINE = 0;
 constexpr int NORM_WIDTH = 1, THICK_WIDTH = 3;
-constexpr int COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2;
+constexpr int COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4;
 
 // Colour names of the default palette.
 constexpr int BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, LIGHTGRAY = 7, DARKGRAY = 8, LIGHTBLUE = 9, LIGHTGREEN = 10, LIGHTCYAN = 11, LIGHTRED = 12, LIGHTMAGENTA = 13, YELLOW = 14, WHITE = 15;

@@ -1,0 +1,85 @@
+// The kit's drawing state, the palette calls and single pixels.
+#include <cstring>
+
+#include "platform/kit/draw_state.h"
+#include "platform/kit/graphics.h"
+#include "platform/kit/raster.h"
+#include "platform/kit/screen.h"
+
+namespace qv::kit {
+
+int color = 15;
+int fill_pattern = SOLID_FILL;
+int fill_color = 15;
+int line_thickness = NORM_WIDTH;
+int text_font = DEFAULT_FONT;
+int text_direction = HORIZ_DIR;
+int text_size = 1;
+int text_hjust = LEFT_TEXT;
+int text_vjust = TOP_TEXT;
+int graph_error = grOk;
+
+namespace {
+int background = 0;  // the index last handed to setbkcolor
+}
+
+void reset_draw_state() {
+  color = 15;
+  fill_pattern = SOLID_FILL;
+  fill_color = 15;
+  line_thickness = NORM_WIDTH;
+  text_font = DEFAULT_FONT;
+  text_direction = HORIZ_DIR;
+  text_size = 1;
+  text_hjust = LEFT_TEXT;
+  text_vjust = TOP_TEXT;
+  background = 0;
+}
+
+void plot(int x, int y, int c) { put(x, y, static_cast<uint8_t>(c & 15)); }
+
+}  // namespace qv::kit
+
+namespace qv {
+
+void setpalette(int index, int value) {
+  if (index < 0 || index > 15) return;
+  screen::palette[index] = static_cast<uint8_t>(value & 63);
+  screen::changed();
+}
+
+void setbkcolor(int index) {
+  index &= 15;
+  kit::background = index;
+  screen::palette[0] = screen::palette[index];
+  screen::changed();
+}
+
+int getbkcolor(void) { return kit::background; }
+
+void cleardevice(void) {
+  std::memset(screen::pixels, 0, sizeof screen::pixels);
+  screen::changed();
+}
+
+void setcolor(int color) { kit::color = color & 15; }
+int getcolor(void) { return kit::color; }
+
+// Only solid lines are drawn; any width but 3 is the normal width.
+void setlinestyle(int /*style*/, unsigned /*pattern*/, int thickness) {
+  kit::line_thickness = thickness == THICK_WIDTH ? THICK_WIDTH : NORM_WIDTH;
+}
+
+void setfillstyle(int pattern, int color) {
+  kit::fill_pattern = pattern;
+  kit::fill_color = color & 15;
+}
+
+void putpixel(int x, int y, int color) {
+  kit::plot(x, y, color);
+  screen::changed();
+}
+
+unsigned getpixel(int x, int y) { return kit::on_page(x, y) ? screen::pixels[y][x] : 0u; }
+
+}  // namespace qv
