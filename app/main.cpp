@@ -1,8 +1,186 @@
-// Placeholder entry until the command line lands; its owner replaces it.
+// The command line: choose the window or the headless runner, then run the
+// game and hold its farewell screen for a moment.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/state_dump.h"
 #include "frame/frame.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
-int main() {
+#include "platform/sdl/sdl_backend.h"
+
+#ifndef QV_VERSION
+#define QV_VERSION "1.1"
+#endif
+
+namespace {
+
+namespace host = qv::host;
+
+constexpr const char USAGE[] =
+    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen]\n"
+    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse]\n"
+    "       quorvane --help | --version\n"
+    "\n"
+    "  --headless      run with no window, on a virtual clock, taking input from a script\n"
+    "  --script FILE   the headless run's commands, one a line\n"
+    "  --seed N        start the random generator from N (0 to 4294967295) to replay boards\n"
+    "  --no-mouse      start as though no mouse driver were loaded\n"
+    "  --fullscreen    fill the screen instead of opening a window\n"
+    "  --help          show this help\n"
+    "  --version       show the version\n"
+    "\n"
+    "Script commands (blank lines and lines starting with # are skipped):\n"
+    "  wait MS          let MS milliseconds of virtual time pass\n"
+    "  move X Y         move the mouse to page pixel (X, Y)\n"
+    "  down [BUTTON]    press a mouse button: left (the default), right or middle\n"
+    "  up [BUTTON]      release it\n"
+    "  click X Y [MS]   move, press left, hold MS ms (default 100), release\n"
+    "  key NAME         one key: a character, Enter, Esc, Backspace, Tab, Space, Up, Down,\n"
+    "                   Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F10\n"
+    "  type TEXT        the rest of the line, one key per character\n"
+    "  snapshot FILE    the screen as an indexed-colour PNG\n"
+    "  dump FILE        the program's state as JSON\n"
+    "  close            as if the window were closed\n";
+
+struct Options {
+  bool headless = false;
+  bool fullscreen = false;
+  bool no_mouse = false;
+  bool seed_given = false;
+  uint32_t seed = 0;
+  std::string script;
+  bool script_given = false;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "quorvane: %s\n\n%s", message.c_str(), USAGE);
+  std::exit(2);
+}
+
+bool parse_seed(std::string_view text, uint32_t& seed) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  uint64_t v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  if (v > UINT32_MAX) return false;
+  seed = (uint32_t)v;
+  return true;
+}
+
+Options parse_options(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; i++) {
+    std::string_view arg = argv[i];
+    // An option's value may follow it or be joined to it with '='.
+    std::string_view name = arg, joined;
+    bool has_joined = false;
+    if (arg.starts_with("--")) {
+      if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        joined = arg.substr(eq + 1);
+        has_joined = true;
+      }
+    }
+    auto takes_value = [&]() -> std::string_view {
+      if (has_joined) return joined;
+      if (i + 1 >= argc) usage_error(std::string(name) + " needs a value");
+      return argv[++i];
+    };
+    auto no_value = [&] {
+      if (has_joined) usage_error(std::string(name) + " takes no value");
+    };
+
+    if (name == "--help") {
+      no_value();
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    } else if (name == "--version") {
+      no_value();
+      std::printf("quorvane %s\n", QV_VERSION);
+      std::exit(0);
+    } else if (name == "--headless") {
+      no_value();
+      o.headless = true;
+    } else if (name == "--fullscreen") {
+      no_value();
+      o.fullscreen = true;
+    } else if (name == "--no-mouse") {
+      no_value();
+      o.no_mouse = true;
+    } else if (name == "--seed") {
+      std::string_view v = takes_value();
+      if (!parse_seed(v, o.seed)) usage_error("--seed wants a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"");
+      o.seed_given = true;
+    } else if (name == "--script") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--script needs a file name");
+      o.script = std::string(v);
+      o.script_given = true;
+    } else {
+      usage_error("unknown option \"" + std::string(arg) + "\"");
+    }
+  }
+  if (o.script_given && !o.headless) usage_error("--script works only with --headless");
+  if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
+  return o;
+}
+
+// Lives to the end of the run: end_program leaves through exit().
+std::unique_ptr<host::Backend> running;
+
+std::unique_ptr<host::Backend> headless_backend(const Options& o) {
+  qv::headless::ParseResult parsed;
+  if (o.script_given) parsed = qv::headless::load_script(o.script);
+  for (const qv::headless::ScriptError& e : parsed.errors) {
+    if (e.line > 0)
+      std::fprintf(stderr, "quorvane: %s:%d: %s\n", o.script.c_str(), e.line, e.message.c_str());
+    else
+      std::fprintf(stderr, "quorvane: %s: %s\n", o.script.c_str(), e.message.c_str());
+  }
+  if (!parsed.errors.empty()) std::exit(2);
+  return qv::headless::make_backend(std::move(parsed.script), qv::app::write_game_state);
+}
+
+// The farewell stays up until a key, a click, a close or five seconds.
+void hold_farewell() {
+  host::clear_keys();
+  host::Backend& b = host::backend();
+  int64_t start = b.now_ms();
+  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000) b.input_read();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse_options(argc, argv);
+  host::seed_given = o.seed_given;
+  host::seed_value = o.seed;
+  if (o.no_mouse) host::mouse.present = false;
+
+  if (o.headless) {
+    running = headless_backend(o);
+  } else {
+    qv::sdl::Options window;
+    window.fullscreen = o.fullscreen;
+    running = qv::sdl::make_backend(window);
+    if (!running) {
+      std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
+                   host::failure_reason.c_str());
+      return 1;
+    }
+  }
+  host::set_backend(running.get());
+
   qv::main();
-  qv::host::echo_text_screen();
-  qv::host::end_program(0);
+  // As the DOS screen stayed in the console when the game ended.
+  host::echo_text_screen();
+  hold_farewell();
+  host::end_program(0);
 }

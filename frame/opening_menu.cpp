@@ -1,0 +1,115 @@
+// The opening menu: title, the best-times board of all three puzzles and five
+// buttons; the main loop that runs until Quit.
+#include <cstring>
+
+#include "frame/frame.h"
+#include "frame/globals.h"
+#include "scores/hi_score.h"
+#include "toolkit/buttons.h"
+#include "toolkit/kit.h"
+#include "toolkit/mouse.h"
+
+namespace qv {
+
+// Left edge of each puzzle's names; the times' parts sit at fixed offsets.
+static const int16_t Column_x[3] = {90, 250, 410};
+
+// One best time as m:ss, built from four right-justified parts so that the
+// colon and the seconds stay in place whatever the minutes' width.
+static void Draw_time(int16_t column, int16_t y, int16_t t) {
+  int16_t m, s;
+  int16_t right = (int16_t)(Column_x[column] + 116);  // minutes' right edge
+  char text[8];
+
+  if (t >= NO_TIME) {
+    m = 0;
+    s = 0;
+  } else {
+    m = (int16_t)(t / 100);
+    s = (int16_t)(t - 100 * (t / 100));
+  }
+  outtextxy(right, y, itoa(m, text, 10));
+  outtextxy(right + 24, y, itoa(s, text, 10));
+  outtextxy(right + 8, y, ":");
+  if (s < 10) outtextxy(right + 16, y, "0");
+}
+
+static void Draw_menu(void) {
+  int16_t i, p;
+  char name[13];
+
+  settextstyle(1, 0, 6);
+  setcolor(14);
+  settextjustify(1, 1);
+  outtextxy(320, 30, "Quorvane");
+  settextstyle(1, 0, 4);
+  outtextxy(320, 75, "Three Timed Puzzles");
+
+  rectangle(80, 155, 560, 280);
+  line(240, 155, 240, 280);
+  line(400, 155, 400, 280);
+
+  settextstyle(0, 0, 1);
+  settextjustify(0, 0);
+  setcolor(7);
+  outtextxy(50, 320, "Version 1.1");
+  outtextxy(50, 338, "Quorvane developers - free to share");
+
+  // A name field read from a file need not end in a NUL: show its 12 bytes.
+  setcolor(11);
+  for (i = 0; i < RANKED_ROWS; i++)
+    for (p = 0; p < 3; p++) {
+      std::memcpy(name, hi_score[i].best_name[p], 12);
+      name[12] = '\0';
+      outtextxy(Column_x[p], 170 + 15 * i, name);
+    }
+
+  settextjustify(2, 0);
+  for (i = 0; i < RANKED_ROWS; i++)
+    for (p = 0; p < 3; p++) Draw_time(p, (int16_t)(170 + 15 * i), hi_score[i].best_time[p]);
+
+  for (i = 21; i <= 25; i++) Make_Button(i);
+  Game = 0;
+}
+
+void Opening_menu(void) {
+  int16_t hit, number;
+
+  // The first drawing goes over whatever the splash left.
+  Draw_menu();
+
+  for (;;) {
+    m_showcur();
+    do {
+      m_readloc();
+    } while (m_keyprs(0) == 0);
+    m_hidecur();
+
+    hit = 0;
+    for (number = 21; number <= 25 && hit == 0; number++) hit = Check_button(number);
+    if (hit != 0)
+      while (m_keyprs(0) != 0) m_readloc();
+
+    switch (hit) {
+      case 21:  // Instructions: the pages put back what they covered
+        break;
+      case 22:
+        return;
+      case 23:  // Dari 8
+      case 24:  // Dizu 9
+      case 25:  // Vuzo 10
+        break;
+      default:  // no button: the pointer is put back, nothing else
+        break;
+    }
+
+    m_setloc(320, 175);
+    if (hit >= 23) {
+      // A puzzle has ended: show the board again with any new time on it.
+      cleardevice();
+      Draw_menu();
+    }
+  }
+}
+
+}  // namespace qv

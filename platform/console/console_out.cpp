@@ -1,0 +1,147 @@
+// Console output. In text mode characters go to the 80 x 25 text screen in
+// the current attribute; on the graphics page they are drawn into the 8 x 14
+// cells of an 80 x 25 grid, which is how the clock and the count panel put
+// their figures on the puzzle screens.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/console/conio.h"
+#include "platform/kit/draw_state.h"
+#include "platform/kit/font8x8.h"
+#include "platform/kit/screen.h"
+
+namespace qv {
+namespace {
+
+constexpr uint8_t kPlainAttr = 0x07;  // light grey on black
+uint8_t text_attr = kPlainAttr;
+
+// Console text on the graphics page: light grey glyphs on colour 0 cells.
+constexpr int kCellW = 8, kCellH = 14, kGlyphTop = 3;
+constexpr int kPageInk = 7, kPagePaper = 0;
+
+void fill_text_screen(uint8_t attr) {
+  std::memset(screen::text_chars, ' ', sizeof screen::text_chars);
+  std::memset(screen::text_attrs, attr, sizeof screen::text_attrs);
+}
+
+void scroll_up() {
+  std::memmove(screen::text_chars[0], screen::text_chars[1], sizeof screen::text_chars[0] * (screen::TEXT_ROWS - 1));
+  std::memmove(screen::text_attrs[0], screen::text_attrs[1], sizeof screen::text_attrs[0] * (screen::TEXT_ROWS - 1));
+  std::memset(screen::text_chars[screen::TEXT_ROWS - 1], ' ', screen::TEXT_COLS);
+  std::memset(screen::text_attrs[screen::TEXT_ROWS - 1], text_attr, screen::TEXT_COLS);
+}
+
+bool on_page() { return screen::mode == screen::Mode::Graphics; }
+
+// One row down: the text screen scrolls below its last row, the page's grid
+// stays on its last row.
+void line_feed() {
+  if (screen::cursor_row < screen::TEXT_ROWS)
+    screen::cursor_row++;
+  else if (!on_page())
+    scroll_up();
+}
+
+void draw_page_cell(int col, int row, uint8_t ch) {
+  const int x0 = (col - 1) * kCellW, y0 = (row - 1) * kCellH;
+  const kit::Glyph8x8& g = kit::font8x8[ch];
+  for (int y = 0; y < kCellH; y++) {
+    const int gr = y - kGlyphTop;
+    const uint8_t bits = gr >= 0 && gr < 8 ? g[gr] : 0;
+    for (int x = 0; x < kCellW; x++) kit::plot(x0 + x, y0 + y, (bits >> (7 - x)) & 1 ? kPageInk : kPagePaper);
+  }
+}
+
+void put_char(uint8_t ch) {
+  if (on_page())
+    draw_page_cell(screen::cursor_col, screen::cursor_row, ch);
+  else {
+    screen::text_chars[screen::cursor_row - 1][screen::cursor_col - 1] = ch;
+    screen::text_attrs[screen::cursor_row - 1][screen::cursor_col - 1] = text_attr;
+  }
+  if (++screen::cursor_col > screen::TEXT_COLS) {
+    screen::cursor_col = 1;
+    line_feed();
+  }
+}
+
+// Writes formatted text at the cursor; crlf makes '\n' return to column 1
+// as well (printf), otherwise it only moves down (cprintf).
+int write_formatted(bool crlf, const char* format, va_list args) {
+  if (!format) return -1;
+  char buffer[1024];
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  if (n < 0) return n;
+  if (n >= static_cast<int>(sizeof buffer)) n = sizeof buffer - 1;  // longer output is cut
+  // The cursor is shared with the mode switches; never write off the grid.
+  if (screen::cursor_col < 1 || screen::cursor_col > screen::TEXT_COLS) screen::cursor_col = 1;
+  if (screen::cursor_row < 1 || screen::cursor_row > screen::TEXT_ROWS) screen::cursor_row = 1;
+  for (int i = 0; i < n; i++) {
+    const auto ch = static_cast<uint8_t>(buffer[i]);
+    switch (ch) {
+      case '\n':
+        if (crlf) screen::cursor_col = 1;
+        line_feed();
+        break;
+      case '\r':
+        screen::cursor_col = 1;
+        break;
+      case '\a':
+        break;
+      default:
+        put_char(ch);
+    }
+  }
+  screen::changed();
+  return n;
+}
+
+}  // namespace
+
+void textmode(int /*newmode*/) {
+  // Only the 80 x 25 colour mode exists; every mode number selects it.
+  screen::mode = screen::Mode::Text;
+  text_attr = kPlainAttr;
+  fill_text_screen(kPlainAttr);
+  screen::cursor_col = screen::cursor_row = 1;
+  screen::changed();
+}
+
+void textcolor(int newcolor) { text_attr = static_cast<uint8_t>((text_attr & 0x70) | (newcolor & 0x8F)); }
+
+void textbackground(int newcolor) { text_attr = static_cast<uint8_t>((text_attr & 0x8F) | ((newcolor & 7) << 4)); }
+
+void gotoxy(int col, int row) {
+  if (col < 1 || col > screen::TEXT_COLS || row < 1 || row > screen::TEXT_ROWS) return;
+  screen::cursor_col = col;
+  screen::cursor_row = row;
+}
+
+int wherex(void) { return screen::cursor_col; }
+int wherey(void) { return screen::cursor_row; }
+
+void clrscr(void) {
+  fill_text_screen(text_attr);
+  screen::cursor_col = screen::cursor_row = 1;
+  screen::changed();
+}
+
+int cprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = write_formatted(false, format, args);
+  va_end(args);
+  return n;
+}
+
+int printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = write_formatted(true, format, args);
+  va_end(args);
+  return n;
+}
+
+}  // namespace qv

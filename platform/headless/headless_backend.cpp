@@ -1,0 +1,167 @@
+#include "platform/headless/headless_backend.h"
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+
+#include "platform/host/host.h"
+
+namespace qv::headless {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int) { interrupted = 1; }
+
+class HeadlessBackend : public host::Backend {
+ public:
+  HeadlessBackend(Script script, StateWriter game_state)
+      : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
+
+  bool open(std::string&) override {
+    // Ctrl+C ends the run as a close does, at the next read or pause.
+    std::signal(SIGINT, on_interrupt);
+    return true;
+  }
+
+  void input_read() override {
+    if (interrupted) host::close_now();
+    now_ += 1;
+    // Ended only by a read that finds nothing left: a read that ran the last
+    // captures still returns to the program.
+    if (todo_.empty() && (!waiting_ || now_ >= wait_until_)) host::close_now();
+    step();
+  }
+
+  void pause(unsigned ms) override {
+    if (interrupted) host::close_now();
+    int64_t end = now_ + ms;
+    // Everything that falls due inside the pause runs at its own time; input
+    // changes at least 1 ms apart, as they would be between reads.
+    for (;;) {
+      Stop stop = step();
+      if (stop == Stop::Out) break;
+      int64_t next = stop == Stop::Waiting ? wait_until_ : now_ + 1;
+      if (stop == Stop::Changed && waiting_ && wait_until_ > next) next = wait_until_;
+      if (next > end) break;
+      now_ = next;
+    }
+    now_ = end;
+  }
+
+  int64_t now_ms() override { return now_; }
+
+  host::TimeOfDay time_of_day() override {
+    int64_t t = 12 * 3600000LL + now_;
+    return host::TimeOfDay{int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60), int(t / 10 % 100)};
+  }
+
+  int64_t calendar_time() override { return START_CALENDAR_TIME + now_ / 1000; }
+
+  bool interactive() override { return true; }
+
+  // The program is ending: the captures still in the script run, so that a
+  // script can take the last screen; everything else is dropped.
+  void finish(int) override {
+    if (finished_) return;
+    finished_ = true;
+    while (!todo_.empty()) {
+      Command c = std::move(todo_.front());
+      todo_.pop_front();
+      if (c.kind == Command::Kind::Snapshot || c.kind == Command::Kind::Dump) capture(c);
+    }
+  }
+
+ private:
+  enum class Stop { Changed, Waiting, Out };
+
+  // Runs the commands due now: up to and including one input change, up to
+  // a wait that is not over, or to the end of the script.
+  Stop step() {
+    for (;;) {
+      if (waiting_) {
+        if (now_ < wait_until_) return Stop::Waiting;
+        waiting_ = false;
+        anchor_ = wait_until_;
+      }
+      if (todo_.empty()) return Stop::Out;
+      Command c = std::move(todo_.front());
+      todo_.pop_front();
+      switch (c.kind) {
+        case Command::Kind::Wait:
+          start_wait(c.value);
+          break;
+        case Command::Kind::Snapshot:
+        case Command::Kind::Dump:
+          capture(c);
+          anchor_ = now_;
+          break;
+        case Command::Kind::Move:
+        case Command::Kind::Down:
+        case Command::Kind::Up:
+        case Command::Kind::Key:
+        case Command::Kind::Type:
+          apply(c);
+          anchor_ = now_;
+          // A wait right after an input change counts from the change.
+          if (!todo_.empty() && todo_.front().kind == Command::Kind::Wait) {
+            start_wait(todo_.front().value);
+            todo_.pop_front();
+          }
+          return Stop::Changed;
+        case Command::Kind::Close:
+          host::close_now();
+      }
+    }
+  }
+
+  void start_wait(int64_t ms) {
+    waiting_ = true;
+    wait_until_ = anchor_ + ms;
+  }
+
+  static void apply(const Command& c) {
+    switch (c.kind) {
+      case Command::Kind::Move: host::mouse_moved(c.x, c.y); break;
+      case Command::Kind::Down: host::mouse_button(c.button, true); break;
+      case Command::Kind::Up: host::mouse_button(c.button, false); break;
+      case Command::Kind::Key:
+        if (c.extended)
+          host::push_extended_key(c.code);
+        else
+          host::push_key(c.code);
+        break;
+      case Command::Kind::Type:
+        for (char ch : c.text) host::push_key((unsigned char)ch);
+        break;
+      default: break;
+    }
+  }
+
+  // A capture that cannot be written is reported and the run goes on.
+  void capture(const Command& c) {
+    std::string error;
+    bool ok = c.kind == Command::Kind::Snapshot ? write_snapshot(c.path, error)
+                                                : write_dump(c.path, game_state_, error);
+    if (!ok)
+      std::fprintf(stderr, "quorvane: script line %d: %s %s: %s\n", c.line,
+                   c.kind == Command::Kind::Snapshot ? "snapshot" : "dump", c.path.c_str(), error.c_str());
+  }
+
+  std::deque<Command> todo_;
+  StateWriter game_state_;
+  int64_t now_ = 0;
+  int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
+  bool waiting_ = false;
+  int64_t wait_until_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state) {
+  return std::make_unique<HeadlessBackend>(std::move(script), game_state);
+}
+
+}  // namespace qv::headless

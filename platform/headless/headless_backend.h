@@ -1,0 +1,41 @@
+// The headless runner: no window, a virtual clock, input from a script.
+//
+// The clock starts at 12:00:00.00 and moves only when the program reads
+// input (1 ms a read) or pauses (the pause's length). The script's commands
+// run in order at those reads and pauses: captures run straight away, a wait
+// holds everything after it until its time has passed (counted from the
+// command before it), and an input change (move, down, up, key, type, close) is
+// the last thing done at one read, so the game's polling sees a pointer
+// move before the button that follows it. When the script has run out, the
+// next input read closes the program; a pause never does.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/headless/json_writer.h"
+#include "platform/headless/script.h"
+#include "platform/host/backend.h"
+
+namespace qv::headless {
+
+// Writes the game's own fields into the open top-level object of a dump
+// (the platform cannot see the game's state).
+using StateWriter = void (*)(JsonWriter& out);
+
+std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state = nullptr);
+
+// Captures, also used by the runner's snapshot and dump commands. Both leave
+// the program's state untouched and report a file that could not be written
+// through error.
+// The screen as an indexed-colour PNG: the 640 x 350 page in graphics mode
+// (no pointer), the 80 x 25 screen rendered at 640 x 400 in text mode.
+bool write_snapshot(const std::string& path, std::string& error);
+// The state as one JSON object: the game's fields, then mouse, mode and (in
+// text mode) text and attrs.
+std::string dump_state(StateWriter game_state);
+bool write_dump(const std::string& path, StateWriter game_state, std::string& error);
+
+// The calendar time the virtual clock starts from (2026-01-01 12:00:00 UTC).
+constexpr int64_t START_CALENDAR_TIME = 1767268800;
+
+}  // namespace qv::headless

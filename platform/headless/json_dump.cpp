@@ -1,0 +1,66 @@
+// The dump command: the game's fields, then what the platform knows: the
+// mouse, the mode and, in text mode, the text screen.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/kit/screen.h"
+
+namespace qv::headless {
+
+std::string dump_state(StateWriter game_state) {
+  JsonWriter out;
+  out.begin_object();
+  if (game_state) game_state(out);
+
+  out.key("mouse");
+  out.begin_object();
+  out.field("x", host::mouse.x);
+  out.field("y", host::mouse.y);
+  out.field("buttons", host::mouse.buttons);
+  out.field("visible", screen::pointer_shown);
+  out.end_object();
+
+  bool text = screen::mode == screen::Mode::Text;
+  out.field("mode", text ? "text" : "graphics");
+  if (text) {
+    out.key("text");
+    out.begin_array();
+    for (int r = 0; r < screen::TEXT_ROWS; r++) {
+      std::string row;
+      for (int c = 0; c < screen::TEXT_COLS; c++) {
+        uint8_t ch = screen::text_chars[r][c];
+        row += ch == 0 ? " " : screen::cp437_utf8(ch);  // a NUL cell shows blank
+      }
+      out.value(row);
+    }
+    out.end_array();
+    out.key("attrs");
+    out.begin_array();
+    for (int r = 0; r < screen::TEXT_ROWS; r++) {
+      out.begin_array();
+      for (int c = 0; c < screen::TEXT_COLS; c++) out.value((int)screen::text_attrs[r][c]);
+      out.end_array();
+    }
+    out.end_array();
+  }
+  out.end_object();
+  return out.text() + "\n";
+}
+
+bool write_dump(const std::string& path, StateWriter game_state, std::string& error) {
+  std::string json = dump_state(game_state);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) error = "the file could not be written in full";
+  return ok;
+}
+
+}  // namespace qv::headless

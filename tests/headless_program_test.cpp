@@ -1,0 +1,365 @@
+// The whole program, run headless from its binary: the command line, start-up
+// to the farewell through a script, the captures, and how runs end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "headless_json.h"
+#include "headless_png.h"
+
+extern char** environ;
+
+namespace {
+
+namespace json = qvtest::json;
+
+// The Quit button of the opening menu, and a wait that outlasts the
+// farewell's five-second hold, so that captures after it see the end.
+constexpr const char* CLICK_MENU_QUIT = "click 575 333\n";
+constexpr const char* OUTLAST_FAREWELL = "wait 20000\n";
+
+std::string binary() {
+  const char* b = std::getenv("QV_BINARY");
+  return b ? b : "";
+}
+
+std::string name(const std::string& suffix) {
+  return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + suffix;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out, err;
+};
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+  std::vector<std::string> argv_s{binary()};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+Outcome finish(pid_t pid, const std::string& out, const std::string& err) {
+  Outcome r;
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = slurp(out);
+  r.err = slurp(err);
+  return r;
+}
+
+Outcome run(const std::vector<std::string>& args) {
+  std::string out = name("stdout.txt"), err = name("stderr.txt");
+  return finish(spawn(args, out, err), out, err);
+}
+
+// Writes the script and runs it headless, with any further options.
+Outcome run_script(const std::string& script, std::vector<std::string> more = {}) {
+  std::string path = name("script.txt");
+  std::ofstream(path, std::ios::binary) << script;
+  std::vector<std::string> args{"--headless", "--script", path};
+  args.insert(args.end(), more.begin(), more.end());
+  return run(args);
+}
+
+json::Value read_dump(const std::string& path) {
+  json::Value v;
+  std::string error;
+  EXPECT_TRUE(json::parse_file(path, v, error)) << path << ": " << error;
+  return v;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; i++) r += s;
+  return r;
+}
+
+// The farewell frame as code page 437 shows it, in UTF-8.
+const std::string TOP = "\u2554" + repeat("\u2550", 78) + "\u2557";
+const std::string BOTTOM = "\u255A" + repeat("\u2550", 78) + "\u255D";
+const std::string SIDE = "\u2551";
+
+class HeadlessProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(binary().empty()) << "QV_BINARY names the program under test";
+    ASSERT_TRUE(std::filesystem::exists(binary())) << binary();
+  }
+};
+
+// ---- Command line -----------------------------------------------------------
+
+TEST_F(HeadlessProgram, HelpAndVersionAnswer) {
+  Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: quorvane"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quorvane 1.1\n");
+}
+
+TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--headless", "extra"},
+      {"--headless", "--seed"},
+      {"--headless", "--seed", "-1"},
+      {"--headless", "--seed", "4294967296"},
+      {"--headless", "--seed", "12x"},
+      {"--script", "s.txt"},  // a script needs --headless
+      {"--headless", "--fullscreen"},
+      {"--headless=yes"},
+  };
+  for (const auto& args : cases) {
+    Outcome r = run(args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_NE(r.err.find("Usage: quorvane"), std::string::npos) << shown << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+TEST_F(HeadlessProgram, AMalformedScriptIsRefusedBeforeTheProgramStarts) {
+  std::string early = name("early.json");
+  std::filesystem::remove(early);
+  Outcome r = run_script("dump " + early + "\n# fine so far\njump 3 4\nwait 10\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script.txt:3:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("jump"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(early)) << "nothing of the script may run";
+  EXPECT_EQ(r.out, "");
+
+  Outcome missing = run({"--headless", "--script", "no-such-script.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
+}
+
+// ---- Start-up, menu and farewell --------------------------------------------
+
+TEST_F(HeadlessProgram, StartUpShowsTheMenuPage) {
+  std::string png = name("menu.png"), dump = name("menu.json");
+  Outcome r = run_script("wait 500\nsnapshot " + png + "\ndump " + dump + "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  qvtest::StoredPng p = qvtest::read_stored_png(png);
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.color_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 350);
+  ASSERT_EQ(p.palette.size(), 16u);
+  // Start-up's palette: the background blue, 1 black, 8 dark blue.
+  EXPECT_EQ(p.palette[0], 0x0000AAu);
+  EXPECT_EQ(p.palette[1], 0x000000u);
+  EXPECT_EQ(p.palette[8], 0x000055u);
+  EXPECT_EQ(p.palette[15], 0xFFFFFFu);
+
+  json::Value v = read_dump(dump);
+  EXPECT_EQ(v["mode"].string, "graphics");
+  EXPECT_EQ(v["game"].integer(), 0);
+  EXPECT_EQ(v["clock"][0].integer(), 0);
+  EXPECT_EQ(v["clock"][1].integer(), 0);
+  EXPECT_FALSE(v.has("text"));
+  // With no best-times file every ranked place is empty.
+  ASSERT_EQ(v["hi_score"].array.size(), 10u);
+  for (int row = 0; row < 8; row++)
+    for (int p3 = 0; p3 < 3; p3++) {
+      EXPECT_EQ(v["hi_score"][row]["times"][p3].integer(), 9999) << "row " << row;
+      EXPECT_EQ(v["hi_score"][row]["names"][p3].string, "") << "row " << row;
+    }
+  EXPECT_EQ(v["mouse"]["x"].integer(), 320);
+  EXPECT_EQ(v["mouse"]["y"].integer(), 175);
+  EXPECT_EQ(v["mouse"]["visible"].type, json::Value::Type::Bool);
+}
+
+TEST_F(HeadlessProgram, QuitFromTheMenuLeavesTheFarewell) {
+  std::string png = name("farewell.png"), dump = name("farewell.json");
+  Outcome r = run_script(std::string(CLICK_MENU_QUIT) + OUTLAST_FAREWELL + "dump " + dump + "\nsnapshot " + png + "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  json::Value v = read_dump(dump);
+  ASSERT_EQ(v["mode"].string, "text");
+  const auto& text = v["text"].array;
+  const auto& attrs = v["attrs"].array;
+  ASSERT_EQ(text.size(), 25u);
+  ASSERT_EQ(attrs.size(), 25u);
+  EXPECT_EQ(text[0].string, TOP);
+  EXPECT_EQ(text[16].string, BOTTOM);
+  for (int row = 1; row <= 15; row++) {
+    EXPECT_TRUE(text[row].string.starts_with(SIDE)) << "row " << row + 1 << ": " << text[row].string;
+    EXPECT_TRUE(text[row].string.ends_with(SIDE)) << "row " << row + 1 << ": " << text[row].string;
+  }
+  for (int row = 0; row < 25; row++) EXPECT_EQ(json::code_points(text[row].string), 80u) << "row " << row + 1;
+  // Row 3 from column 9; "THANKS!" at column 50 of row 16.
+  EXPECT_EQ(text[2].string.find("Thanks for playing Quorvane I."), SIDE.size() + 7);
+  EXPECT_EQ(text[15].string.find("THANKS!"), SIDE.size() + 48);
+
+  // White on blue over the frame; the blink bit on "THANKS!" and nowhere else.
+  int blinking = 0, wrong_colour = 0;
+  for (int row = 0; row < 25; row++) {
+    ASSERT_EQ(attrs[row].array.size(), 80u);
+    for (int col = 0; col < 80; col++) {
+      int a = (int)attrs[row][col].integer();
+      bool thanks = row == 15 && col >= 49 && col < 56;
+      if (a & 0x80) {
+        blinking++;
+        EXPECT_TRUE(thanks) << "blink at row " << row + 1 << " column " << col + 1;
+      } else {
+        EXPECT_FALSE(thanks) << "no blink at row 16 column " << col + 1;
+      }
+      if (row < 17 && (a & 0x7F) != 0x1F) wrong_colour++;
+    }
+  }
+  EXPECT_EQ(blinking, 7);
+  EXPECT_EQ(wrong_colour, 0);
+
+  // The farewell's 17 rows on standard output, as the console kept them.
+  std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 17u) << r.out;
+  EXPECT_EQ(out[0], TOP);
+  EXPECT_EQ(out[16], BOTTOM);
+  EXPECT_NE(out[2].find("Thanks for playing Quorvane I."), std::string::npos);
+  EXPECT_NE(out[15].find("THANKS!"), std::string::npos);
+
+  qvtest::StoredPng p = qvtest::read_stored_png(png);
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.color_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 400);
+}
+
+TEST_F(HeadlessProgram, TheFarewellHoldsUntilAKeyAClickOrFiveSeconds) {
+  // After the Quit click, the script does something, then later moves the
+  // mouse. A move made while the farewell is still held shows in the last
+  // dump; one after the program ended is skipped, leaving the mouse on Quit.
+  struct Case {
+    const char* then;
+    bool still_held;
+  } cases[] = {
+      {"wait 1000\nkey Esc\n", false},
+      {"wait 1000\nkey a\n", false},
+      {"wait 1000\ndown\n", false},
+      {"wait 1000\ndown right\n", false},
+      {"wait 2000\n", true},    // the hold has some seconds still to go
+      {"wait 7000\n", false},   // five seconds are up
+  };
+  for (const Case& c : cases) {
+    std::string dump = name("held.json");
+    std::filesystem::remove(dump);
+    Outcome r = run_script(std::string(CLICK_MENU_QUIT) + c.then + "wait 100\nmove 10 10\n" + OUTLAST_FAREWELL +
+                           "dump " + dump + "\n");
+    EXPECT_EQ(r.status, 0) << c.then << r.err;
+    json::Value v = read_dump(dump);
+    EXPECT_EQ(v["mode"].string, "text") << c.then;
+    EXPECT_EQ(v["mouse"]["x"].integer(), c.still_held ? 10 : 575) << c.then;
+  }
+}
+
+TEST_F(HeadlessProgram, OptionsWorkInAnyOrder) {
+  for (const auto& more : std::vector<std::vector<std::string>>{{"--seed", "7"}, {"--seed=4294967295"}}) {
+    std::string dump = name("order.json");
+    std::filesystem::remove(dump);
+    std::string path = name("script.txt");
+    std::ofstream(path) << "wait 10\ndump " << dump << "\n";
+    std::vector<std::string> args = more;
+    args.insert(args.end(), {"--script", path, "--headless"});
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dump));
+  }
+}
+
+// ---- How runs end -----------------------------------------------------------
+
+TEST_F(HeadlessProgram, NoMouseEndsStartUpWithItsMessage) {
+  Outcome r = run_script("wait 10\n", {"--no-mouse"});
+  EXPECT_EQ(r.status, 1);
+  std::vector<std::string> out = lines_of(r.out);
+  EXPECT_NE(std::find(out.begin(), out.end(), "I can't find your mouse - did you run your mouse driver?"), out.end())
+      << r.out;
+
+  Outcome empty = run({"--no-mouse", "--headless"});  // no script at all
+  EXPECT_EQ(empty.status, 1);
+}
+
+TEST_F(HeadlessProgram, CloseEndsTheRunButLaterCapturesStillRun) {
+  std::string dump = name("closed.json"), png = name("closed.png");
+  std::filesystem::remove(png);
+  Outcome r = run_script("wait 100\nclose\nkey Enter\nwait 1000\ndump " + dump + "\nsnapshot " + png + "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "") << "a close skips the farewell";
+  json::Value v = read_dump(dump);
+  EXPECT_EQ(v["mode"].string, "graphics");
+  EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+TEST_F(HeadlessProgram, AnUnwritableCaptureIsReportedAndTheRunGoesOn) {
+  std::string dump = name("after.json");
+  Outcome r = run_script("wait 10\nsnapshot no-such-dir/x.png\ndump " + dump + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no-such-dir/x.png"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dump));
+}
+
+TEST_F(HeadlessProgram, CtrlCEndsTheRunLikeAClose) {
+  std::string script = name("script.txt"), started = name("started.json"), dump = name("interrupted.json");
+  std::filesystem::remove(started);
+  std::filesystem::remove(dump);
+  // A day of virtual time on the menu: far longer than the test waits.
+  std::ofstream(script) << "dump " << started << "\nwait 86400000\ndump " << dump << "\n";
+  std::string out = name("stdout.txt"), err = name("stderr.txt");
+  pid_t pid = spawn({"--headless", "--script", script}, out, err);
+  ASSERT_GT(pid, 0);
+  // The first capture shows the program is reading input.
+  for (int i = 0; i < 1000 && !std::filesystem::exists(started); i++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(started));
+  kill(pid, SIGINT);
+  Outcome r = finish(pid, out, err);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dump)) << "captures left still run when the run is interrupted";
+}
+
+}  // namespace

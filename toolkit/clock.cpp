@@ -1,0 +1,55 @@
+// The puzzle clock: it counts the changes of the system clock's seconds that
+// the polling loops happen to see, one second of play for each.
+#include "toolkit/clock.h"
+
+#include "frame/globals.h"
+#include "toolkit/kit.h"
+#include "toolkit/mouse.h"
+
+namespace qv {
+
+int16_t Current_time;
+struct time timepr;
+
+// Past 99 minutes the seconds run on unwrapped. They stop where
+// minutes x 100 + seconds reaches the largest 16-bit value, so a session
+// left running for hours never turns into a small or negative time.
+static constexpr int CLOCK_READING_MAX = 32767;
+
+void Init_timer(void) {
+  setcolor(7);
+  rectangle(80, 318, 200, 342);
+  gotoxy(13, 24);
+  printf("Time");
+  Bonus_time_sec = 0;
+  Bonus_time_min = 0;
+}
+
+static void Count_one_second(void) {
+  if (Bonus_time_min * 100 + Bonus_time_sec < CLOCK_READING_MAX) Bonus_time_sec++;
+  if (Bonus_time_sec > 59 && Bonus_time_min < 99) {
+    Bonus_time_min++;
+    Bonus_time_sec = 0;
+  }
+}
+
+void Show_time(int16_t mode) {
+  int16_t x = mse_xin, y = mse_yin;
+  int hidden = 0;
+
+  gettime(&timepr);
+  if (timepr.ti_sec == Current_time) return;
+  Current_time = timepr.ti_sec;
+  Count_one_second();
+
+  // The pointer would be drawn over by the digits.
+  if (mode == 1 && x < 280 && y > 300) {
+    m_hidecur();
+    hidden = 1;
+  }
+  gotoxy(20, 24);
+  printf("%02d:%02d", Bonus_time_min, Bonus_time_sec);
+  if (hidden) m_showcur();
+}
+
+}  // namespace qv
