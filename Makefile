@@ -3,11 +3,11 @@
 #   make test   install what is missing, build with sanitizers, run every test
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool
+            hershey-fonts-data xvfb xauth xdotool libx11-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 RUN_ARGS ?=
 
-.PHONY: run test deps build build-test clean
+.PHONY: run test deps build build-test bench clean
 
 deps:
 	@missing=""; \
@@ -38,6 +38,10 @@ build-test: deps
 
 test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Prints what a waiting game costs in CPU (a figure, not a test).
+bench: build
+	bash bench/idle_menu.sh build/release/quorvane 10
 
 clean:
 	rm -rf build

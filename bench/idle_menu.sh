@@ -5,7 +5,7 @@
 #
 #   bench/idle_menu.sh [path/to/quorvane] [seconds]
 set -u
-QV=${1:-build/quorvane}
+QV=${1:-build/release/quorvane}
 SECONDS_IDLE=${2:-10}
 QV=$(realpath "$QV")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 1; }
@@ -27,7 +27,7 @@ win=$(timeout 60 xdotool search --sync --name '^Quorvane$' | head -n1)
 [ -n "$win" ] || { echo "no window"; exit 1; }
 sleep 2  # let start-up finish and the menu settle
 
-ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat" 2>/dev/null || echo 0; }
 hz=$(getconf CLK_TCK)
 measure() {
   local label=$1 secs=$2 t0 t1 w0 w1
@@ -49,4 +49,5 @@ echo "pointer sweep, 100 moves      $(awk -v t="$(($(ticks) - t0))" -v hz="$hz" 
 # The farewell: click "Quit" (page (575,333) in the 1280 x 960 window).
 xdotool mousemove --window "$win" 1151 914 click 1
 sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the farewell could be measured"; exit 1; }
 measure "farewell (blinking text)" 3

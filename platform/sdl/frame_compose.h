@@ -1,0 +1,31 @@
+// What a frame of the window shows, as 0xAARRGGBB pixels: the graphics page
+// through the palette with the game's pointer over it, or the text screen.
+// No SDL here, so the picture can be checked on its own.
+#pragma once
+#include <cstdint>
+
+namespace qv::sdl {
+
+constexpr int FRAME_MAX_W = 640;
+constexpr int FRAME_MAX_H = 400;  // the text screen: 25 rows of 16 pixels
+
+struct Frame {
+  int w = 0, h = 0;
+  uint32_t px[FRAME_MAX_H * FRAME_MAX_W];
+};
+
+// Blinking text is visible in this phase of the about 267 ms blink cycle.
+bool blink_visible(int64_t now_ms);
+constexpr int BLINK_HALF_PERIOD_MS = 267;
+
+// Does any character of the text screen blink?
+bool text_has_blink();
+
+// Fill the frame from what is on show now. The pointer goes into the frame
+// only, never into the page the game reads back.
+void compose_frame(Frame& frame, bool blink_on);
+
+// The game's arrow, tip at (x, y), clipped to the frame.
+void draw_pointer_arrow(Frame& frame, int x, int y);
+
+}  // namespace qv::sdl

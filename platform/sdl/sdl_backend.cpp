@@ -1,0 +1,145 @@
+// The SDL2 window: opening it at a good first size, fullscreen, time, and
+// closing it when the program ends.
+#include <chrono>
+#include <ctime>
+
+#include "platform/sdl/sdl_window.h"
+
+namespace qv::sdl {
+
+std::unique_ptr<host::Backend> make_backend(const Options& options) {
+  return std::make_unique<SdlBackend>(options);
+}
+
+SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) {}
+
+// The program ends through finish(). Reaching here without it means exit()
+// came from elsewhere, for instance Xlib after the display went away: then
+// the window must not be touched, the system takes it down with the process.
+SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::open(std::string& reason) {
+  if (window_) return true;
+  // A puzzle left standing should not keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that brings the window forward is a click in the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  video_up_ = true;
+  // SDL falls back on drivers that draw nowhere; with no desktop to show the
+  // window on, say so, unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) && !(asked && *asked)) {
+    reason = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+    close_window();
+    return false;
+  }
+
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  int k = window_multiple(usable.w, usable.h);
+  windowed_w_ = 640 * k;
+  windowed_h_ = 480 * k;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
+                             windowed_h_, flags);
+  if (!window_) {
+    reason = SDL_GetError();
+    close_window();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 120);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                  SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    reason = SDL_GetError();
+    close_window();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    max_texture_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
+                                                                     : info.max_texture_height;
+  }
+  targets_ok_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+
+  // The game draws its own pointer; the desktop's stays out of the way.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  read_refresh_rate();
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  need_redraw_ = true;
+  return true;
+}
+
+void SdlBackend::close_window() {
+  free_textures();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (video_up_) SDL_Quit();
+  video_up_ = false;
+}
+
+void SdlBackend::finish(int /*status*/) { close_window(); }
+
+void SdlBackend::read_refresh_rate() {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  int hz = 60;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    hz = mode.refresh_rate;
+  frame_ms_ = 1000 / hz;
+  if (frame_ms_ < 1) frame_ms_ = 1;
+}
+
+void SdlBackend::toggle_fullscreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Some desktops forget the size the window had before.
+    if (windowed_w_ > 0 && windowed_h_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  }
+  need_redraw_ = true;
+}
+
+// ---- Time: a steady clock for pauses, the wall clock for the game's clock.
+// These work before the window opens and after it closes.
+
+int64_t SdlBackend::now_ms() {
+  using namespace std::chrono;
+  static const steady_clock::time_point start = steady_clock::now();
+  return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+host::TimeOfDay SdlBackend::time_of_day() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t secs = system_clock::to_time_t(now);
+  int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  std::tm local{};
+  localtime_r(&secs, &local);
+  return host::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, (int)(ms / 10)};
+}
+
+int64_t SdlBackend::calendar_time() { return (int64_t)std::time(nullptr); }
+
+}  // namespace qv::sdl

@@ -1,0 +1,292 @@
+// Input from the window: keys as DOS codes, the mouse through the letterbox
+// to page pixels, closing; and the waiting that keeps an idle game cheap.
+#include <chrono>
+#include <thread>
+
+#include "platform/host/host.h"
+#include "platform/kit/screen.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace qv::sdl {
+
+namespace {
+
+// Second codes of the keys that arrive as 0 followed by a code.
+int extended_code(SDL_Keycode key, bool numlock) {
+  switch (key) {
+    case SDLK_UP: return 72;
+    case SDLK_DOWN: return 80;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_HOME: return 71;
+    case SDLK_END: return 79;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    case SDLK_F1: return 59;
+    case SDLK_F2: return 60;
+    case SDLK_F3: return 61;
+    case SDLK_F4: return 62;
+    case SDLK_F5: return 63;
+    case SDLK_F6: return 64;
+    case SDLK_F7: return 65;
+    case SDLK_F8: return 66;
+    case SDLK_F9: return 67;
+    case SDLK_F10: return 68;
+    default: break;
+  }
+  // With Num Lock on the keypad types digits (they come as text instead).
+  if (numlock) return 0;
+  switch (key) {
+    case SDLK_KP_8: return 72;
+    case SDLK_KP_2: return 80;
+    case SDLK_KP_4: return 75;
+    case SDLK_KP_6: return 77;
+    case SDLK_KP_7: return 71;
+    case SDLK_KP_1: return 79;
+    case SDLK_KP_9: return 73;
+    case SDLK_KP_3: return 81;
+    case SDLK_KP_0: return 82;
+    case SDLK_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
+// SDL's button numbers to the driver's: 0 left, 1 right, 2 middle.
+int button_index(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+int64_t wall_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
+  SDL_Keycode sym = key.keysym.sym;
+  Uint16 mod = key.keysym.mod;
+  bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  // Window keys: they belong to the window, never to the game.
+  if ((enter && (mod & KMOD_ALT)) || sym == SDLK_F11) {
+    if (!key.repeat) toggle_fullscreen();
+    return;
+  }
+  if (mod & KMOD_ALT) return;
+  if (enter) return host::push_key(13);
+  switch (sym) {
+    case SDLK_ESCAPE: return host::push_key(27);
+    case SDLK_BACKSPACE: return host::push_key(8);
+    case SDLK_TAB: return host::push_key(9);
+    default: break;
+  }
+  // Control and a letter types a control code, as on the DOS console.
+  if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return host::push_key(sym - SDLK_a + 1);
+  if (int code = extended_code(sym, (mod & KMOD_NUM) != 0)) host::push_extended_key(code);
+}
+
+void SdlBackend::handle_text(const char* text) {
+  // Printable ASCII only; anything else has no place in the game's fonts.
+  for (const char* p = text; *p; p++) {
+    unsigned char c = (unsigned char)*p;
+    if (c >= 32 && c < 127) host::push_key(c);
+  }
+}
+
+void SdlBackend::mouse_at(int wx, int wy) {
+  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (win_w <= 0 || win_h <= 0) return;
+  Point p = window_to_page(wx, wy, letterbox(out_w, out_h), (double)out_w / win_w, (double)out_h / win_h,
+                           screen::WIDTH, screen::HEIGHT);
+  host::mouse_moved(p.x, p.y);
+}
+
+void SdlBackend::warp_pointer(int x, int y) {
+  if (!window_ || !renderer_) return;
+  // Only while the pointer is ours; and some desktops refuse anyway.
+  if (SDL_GetMouseFocus() != window_) return;
+  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (win_w <= 0 || win_h <= 0) return;
+  Point w = page_to_window(x, y, letterbox(out_w, out_h), (double)out_w / win_w, (double)out_h / win_h,
+                           screen::WIDTH, screen::HEIGHT);
+  SDL_WarpMouseInWindow(window_, w.x, w.y);
+}
+
+bool SdlBackend::handle_event(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      host::close_now();
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          host::close_now();
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          need_redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          read_refresh_rate();
+          need_redraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      free_textures();
+      need_redraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handle_key(ev.key);
+      break;
+    case SDL_TEXTINPUT:
+      handle_text(ev.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_at(ev.motion.x, ev.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      mouse_at(ev.button.x, ev.button.y);
+      int b = button_index(ev.button.button);
+      if (b < 0) break;
+      bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      bool was = (host::mouse.buttons >> b) & 1;
+      if (down && !was) press_time_[b] = now_ms();
+      host::mouse_button(b, down);
+      return was != down;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+// The game polls the buttons' state and judges a press where its last
+// position reading found the pointer. Events come in batches, so a read
+// takes at most one button change, never a button change after a move in
+// the same read (the move is read first, as when polling a real mouse),
+// and a release waits until its press has been down a moment: a quick click
+// whose press and release arrive together (a touchpad tap, a scripted
+// click) is still seen as held. Events behind a held one wait with it, so
+// the order is kept.
+void SdlBackend::hold(const SDL_Event& ev, int64_t due) {
+  held_event_ = ev;
+  event_held_ = true;
+  held_due_ = due;
+}
+
+bool SdlBackend::pump_events(bool one_button_change) {
+  bool any = false, moved = false;
+  if (event_held_) {
+    if (now_ms() < held_due_) return false;
+    event_held_ = false;
+    any = true;
+    SDL_Event ev = held_event_;
+    if (!maybe_hold(ev, moved) && handle_event(ev) && one_button_change) return true;
+    if (event_held_) return true;
+  }
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    any = true;
+    if (one_button_change && maybe_hold(ev, moved)) break;
+    if (ev.type == SDL_MOUSEMOTION) moved = true;
+    if (handle_event(ev) && one_button_change) break;
+  }
+  return any;
+}
+
+bool SdlBackend::maybe_hold(const SDL_Event& ev, bool moved) {
+  if (ev.type != SDL_MOUSEBUTTONDOWN && ev.type != SDL_MOUSEBUTTONUP) return false;
+  int b = button_index(ev.button.button);
+  if (b < 0) return false;
+  int64_t now = now_ms();
+  if (ev.type == SDL_MOUSEBUTTONUP && now < press_time_[b] + MIN_HOLD_MS) {
+    hold(ev, press_time_[b] + MIN_HOLD_MS);
+    return true;
+  }
+  if (moved) {
+    hold(ev, now);  // the next read takes it
+    return true;
+  }
+  return false;
+}
+
+void SdlBackend::wait_for_event(int64_t timeout_ms) {
+  if (timeout_ms < 1) timeout_ms = 1;
+  if (event_held_) {
+    // The queue is not read until the held event goes; just sleep.
+    int64_t left = held_due_ - now_ms();
+    if (left > timeout_ms) left = timeout_ms;
+    if (left > 0) SDL_Delay((Uint32)left);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, (int)timeout_ms);  // leaves the event queued
+}
+
+// When the game next needs to look again: a frame falling due, a blink
+// flip on the text screen, or the wall clock's next second (the game's
+// clock ticks on changes of the seconds).
+int64_t SdlBackend::next_wakeup(int64_t now) {
+  int64_t wall = wall_ms();
+  int64_t wake = now + (1000 - wall % 1000) + 1;
+  int64_t due = next_present_due(now);
+  if (due >= 0 && due < wake) wake = due;
+  if (event_held_ && held_due_ < wake) wake = held_due_;
+  if (shown_text_ && screen::mode == screen::Mode::Text && text_has_blink()) {
+    int64_t flip = (now / BLINK_HALF_PERIOD_MS + 1) * BLINK_HALF_PERIOD_MS;
+    if (flip < wake) wake = flip;
+  }
+  return wake;
+}
+
+void SdlBackend::input_read() {
+  if (!window_) return;
+  bool any = pump_events(true);
+  int64_t now = now_ms();
+  present_if_due(now);
+  bool quiet = !any && screen::serial == serial_at_last_read_;
+  serial_at_last_read_ = screen::serial;
+  if (!quiet) return;
+  // Nothing happened since the last look: sleep until something can.
+  wait_for_event(next_wakeup(now) - now);
+  pump_events(true);
+  present_if_due(now_ms());
+  serial_at_last_read_ = screen::serial;
+}
+
+void SdlBackend::pause(unsigned ms) {
+  int64_t deadline = now_ms() + ms;
+  if (!window_) {
+    // Before the window opens (the splash is not up yet) a pause is a sleep.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+    return;
+  }
+  // Nothing reads the buttons during a pause: take everything that comes.
+  for (;;) {
+    pump_events(false);
+    int64_t now = now_ms();
+    present_if_due(now);
+    if (now >= deadline) break;
+    int64_t wake = next_wakeup(now);
+    wait_for_event((wake < deadline ? wake : deadline) - now);
+  }
+  serial_at_last_read_ = screen::serial;
+}
+
+}  // namespace qv::sdl

@@ -1,0 +1,88 @@
+// The window backend's inner workings, shared by its source files: the
+// window and renderer, presenting frames, and turning SDL events into the
+// game's keys and mouse.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/host/backend.h"
+#include "platform/sdl/frame_compose.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace qv::sdl {
+
+class SdlBackend : public host::Backend {
+ public:
+  explicit SdlBackend(const Options& options);
+  ~SdlBackend() override;
+
+  bool open(std::string& reason) override;
+  void input_read() override;
+  void pause(unsigned ms) override;
+  int64_t now_ms() override;
+  host::TimeOfDay time_of_day() override;
+  int64_t calendar_time() override;
+  void warp_pointer(int x, int y) override;
+  bool interactive() override { return true; }
+  void finish(int status) override;
+
+ private:
+  // sdl_backend.cpp
+  void close_window();
+  void toggle_fullscreen();
+  void read_refresh_rate();
+
+  // sdl_present.cpp
+  bool frame_dirty(int64_t now);
+  int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
+  void present_if_due(int64_t now);
+  void present(int64_t now);
+  bool make_textures(int src_w, int src_h, const Box& box);
+  void free_textures();
+
+  // sdl_input.cpp
+  bool pump_events(bool one_button_change);  // true when any event came
+  bool handle_event(const SDL_Event& ev);  // true when a mouse button changed
+  void handle_key(const SDL_KeyboardEvent& key);
+  void handle_text(const char* text);
+  void mouse_at(int wx, int wy);
+  bool maybe_hold(const SDL_Event& ev, bool moved);  // true when ev waits for a later read
+  void hold(const SDL_Event& ev, int64_t due);
+  void wait_for_event(int64_t timeout_ms);
+  int64_t next_wakeup(int64_t now);
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool video_up_ = false;
+
+  // Frame state.
+  std::unique_ptr<Frame> frame_;
+  SDL_Texture* page_tex_ = nullptr;    // the frame as it is, streamed
+  SDL_Texture* scaled_tex_ = nullptr;  // enlarged by a whole factor, nearest neighbour
+  int page_tex_w_ = 0, page_tex_h_ = 0;
+  int scaled_w_ = 0, scaled_h_ = 0;
+  bool targets_ok_ = true;
+  int max_texture_ = 0;
+  uint64_t shown_serial_ = 0;
+  bool shown_blink_ = true;
+  bool shown_text_ = false;
+  bool need_redraw_ = true;
+  int64_t last_present_ = -1000000;
+  int frame_ms_ = 16;  // the display's refresh period, rounded down
+
+  // Input state between reads.
+  uint64_t serial_at_last_read_ = 0;
+  static constexpr int64_t MIN_HOLD_MS = 50;  // a click shows as held at least this long
+  int64_t press_time_[3] = {0, 0, 0};
+  bool event_held_ = false;
+  SDL_Event held_event_{};
+  int64_t held_due_ = 0;
+  int windowed_w_ = 0, windowed_h_ = 0;  // restored when fullscreen is left
+};
+
+}  // namespace qv::sdl

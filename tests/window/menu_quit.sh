@@ -1,0 +1,43 @@
+#!/bin/bash
+# In a wide, letterboxed window a click on the menu's "Quit" reaches the
+# game through the bars' offset: the farewell shows and the program ends
+# with status 0.
+QV=$1 XTOOL=$2 WORK=$3
+. "$(dirname "$0")/window_lib.sh"
+skip_without Xvfb xdotool
+rm -rf "$WORK" && mkdir -p "$WORK"
+export ASAN_OPTIONS=detect_leaks=0
+
+start_xvfb 1280x1024x24
+start_game
+win=$(find_window)
+wait_for_pixel "$win" 640 600 0000AA
+
+# Make it wide: the page keeps 4:3 with black bars left and right.
+xdotool windowsize "$win" 1000 500
+for i in $(seq 1 300); do
+  [ "$(window_size "$win")" = "1000 500" ] && break
+  sleep 0.1
+done
+[ "$(window_size "$win")" = "1000 500" ] || fail "window did not take the new size"
+read -r w h <<<"$(window_size "$win")"
+wait_for_pixel "$win" 5 250 000000    # left bar
+wait_for_pixel "$win" 995 250 000000  # right bar
+read -r lx ly <<<"$(page_point "$w" "$h" 1 250)"
+wait_for_pixel "$win" "$lx" "$ly" 0000AA  # the page's left edge
+
+# The "Quit" button covers page pixels (520,323)-(630,343).
+read -r qx qy <<<"$(page_point "$w" "$h" 575 333)"
+xdotool mousemove --window "$win" "$qx" "$qy"
+sleep 0.3
+xdotool click --window "$win" 1
+
+# The farewell is a text screen; below its frame the screen is black, where
+# the menu had its grey button.
+wait_for_pixel "$win" "$qx" "$qy" 000000 30
+# A click ends the farewell's wait.
+xdotool click --window "$win" 1
+wait_for_exit 10000 || fail "still running 10 s after the farewell was clicked away"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
+grep -q "Thanks for playing Quorvane I\." "$WORK/stdout.txt" || fail "no farewell on standard output"
+echo "PASS"

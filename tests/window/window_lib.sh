@@ -1,0 +1,109 @@
+# Shared by the window tests: a private X server, the game started in a
+# scratch folder, and ways to look at its window.
+# Callers set QV (the game), XTOOL (x_window_tool) and WORK (a scratch folder).
+
+set -u
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+skip_without() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Start Xvfb on a display number it picks itself (so parallel tests never
+# meet) and point DISPLAY at it.
+start_xvfb() {
+  local size=${1:-1280x1024x24}
+  rm -f "$WORK/display"
+  exec 9>"$WORK/display"
+  Xvfb -displayfd 9 -nolisten tcp -noreset -screen 0 "$size" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 9>&-
+  local i
+  for i in $(seq 1 300); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=":$(head -n1 "$WORK/display")"
+      unset WAYLAND_DISPLAY
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$WORK/xvfb.log" >&2
+  fail "Xvfb did not start"
+}
+
+# Start the game in the scratch folder; its output goes to files there.
+start_game() {
+  (cd "$WORK" && exec "$QV" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  GAME_PID=$!
+}
+
+# The game's window id, waiting generously for a slow machine.
+find_window() {
+  local id
+  id=$(timeout 60 xdotool search --sync --name '^Quorvane$' 2>/dev/null | head -n1)
+  [ -n "$id" ] || fail "no window named Quorvane appeared"
+  echo "$id"
+}
+
+# Window width and height as "W H".
+window_size() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "$WIDTH $HEIGHT"
+}
+
+pixel() { "$XTOOL" pixel "$1" "$2" "$3" 2>/dev/null; }
+
+# Wait until the window point (x, y) shows colour RRGGBB.
+wait_for_pixel() {
+  local win=$1 x=$2 y=$3 want=$4 timeout=${5:-60} i
+  for i in $(seq 1 $((timeout * 10))); do
+    [ "$(pixel "$win" "$x" "$y")" = "$want" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $want at $x,$y"
+    sleep 0.1
+  done
+  fail "window point $x,$y never showed $want (last $(pixel "$win" "$x" "$y"))"
+}
+
+# The window point over page pixel (px, py) of the 640 x 350 page, through
+# the 4:3 letterbox of a w x h window.
+page_point() {
+  local w=$1 h=$2 px=$3 py=$4 bw bh bx by
+  if [ $((w * 3)) -gt $((h * 4)) ]; then bh=$h; bw=$((h * 4 / 3)); else bw=$w; bh=$((w * 3 / 4)); fi
+  bx=$(((w - bw) / 2)); by=$(((h - bh) / 2))
+  echo "$((bx + (2 * px + 1) * bw / 1280)) $((by + (2 * py + 1) * bh / 700))"
+}
+
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
+
+# Wait up to limit_ms of wall-clock time for the game to end; its status is
+# left in EXIT_STATUS. Fails (returns 1) when it is still running then.
+EXIT_STATUS=""
+wait_for_exit() {
+  local limit_ms=$1 start
+  start=$(now_ms)
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    [ $(($(now_ms) - start)) -gt "$limit_ms" ] && return 1
+    sleep 0.01
+  done
+  wait "$GAME_PID"
+  EXIT_STATUS=$?
+  GAME_PID=""
+}
