@@ -427,6 +427,39 @@ TEST_F(KitDraw, ThickRimArcsFormABand) {
   EXPECT_GT(off_axis, 4 * 4 * 150);  // four quarters, several rings deep
 }
 
+// A 3-pixel curve is a solid band: as thick at the top as at the sides, and
+// no background pixel left walled in between its rings.
+TEST_F(KitDraw, ThickCirclesAreSolidBands) {
+  const int cx = 320, cy = 175;
+  auto run = [](auto lit_at, int from, int step) {  // set pixels in a row from `from`
+    int n = 0;
+    for (int i = from; i >= 0 && i < W && lit_at(i); i += step) ++n;
+    return n;
+  };
+  for (int r : {40, 100, 162, 164}) {
+    SCOPED_TRACE(r);
+    cleardevice();
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    setcolor(15);
+    circle(cx, cy, r);
+    const int ry = (r * 7750 + 5000) / 10000;
+    auto column = [&](int y) { return getpixel(cx, y) != 0; };
+    auto row = [&](int x) { return getpixel(x, cy) != 0; };
+    EXPECT_EQ(run(column, cy - ry - 1, 1), 3) << "top";
+    EXPECT_EQ(run(column, cy + ry + 1, -1), 3) << "bottom";
+    EXPECT_EQ(run(row, cx + r + 1, -1), 3) << "right";
+    EXPECT_EQ(run(row, cx - r - 1, 1), 3) << "left";
+    EXPECT_EQ(getpixel(cx, cy - ry - 2), 0u);
+    EXPECT_EQ(getpixel(cx + r + 2, cy), 0u);
+    int walled_in = 0;
+    for (int y = 1; y < H - 1; ++y)
+      for (int x = 1; x < W - 1; ++x)
+        walled_in += screen::pixels[y][x] == 0 && screen::pixels[y - 1][x] && screen::pixels[y + 1][x] &&
+                     screen::pixels[y][x - 1] && screen::pixels[y][x + 1];
+    EXPECT_EQ(walled_in, 0);
+  }
+}
+
 TEST_F(KitDraw, WildCirclesAndArcsDoNoHarm) {
   const int cases[][3] = {{INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MAX}, {0, 0, INT_MAX},
                           {320, 175, INT_MIN},         {INT_MIN, 175, 5},          {320, 175, -1}};

@@ -102,16 +102,45 @@ void ellipse_outline(int64_t cx, int64_t cy, int64_t r, F&& f) {
     row_outline(cx, cy, rx, ry, f);
 }
 
-// The radii a circle or arc of radius r is drawn with.
+// A circle or arc 3 pixels wide is the solid band between the ellipses of
+// radii r - 1 and r + 1 (heights one less and one more than radius r's), so
+// it is 3 pixels thick at the top and bottom as at the sides, with no holes
+// where the stepped outlines of neighbouring radii would part. Pixels are
+// judged by their centres; only page rows are visited, and on each row only
+// the band's two runs, clipped to the page.
 template <class F>
-void for_each_radius(int64_t r, F&& f) {
-  if (line_thickness == THICK_WIDTH) {
-    f(r - 1);
-    f(r);
-    f(r + 1);
-  } else {
-    f(r);
+void band(int64_t cx, int64_t cy, int64_t r, F&& f) {
+  const long double ao = r + 1.5L, bo = y_radius(r) + 1.5L;
+  const long double ai = r - 1.5L, bi = y_radius(r) - 1.5L;
+  const int64_t reach = y_radius(r) + 1;
+  const int64_t top = cy - reach < 0 ? 0 : cy - reach;
+  const int64_t bottom = cy + reach > screen::HEIGHT - 1 ? screen::HEIGHT - 1 : cy + reach;
+  if (cx + r + 1 < 0 || cx - r - 1 >= screen::WIDTH) return;
+  for (int64_t py = top; py <= bottom; ++py) {
+    const long double dy = static_cast<long double>(py - cy);
+    const long double t = 1.0L - (dy * dy) / (bo * bo);
+    if (t < 0) continue;
+    const int64_t outer = static_cast<int64_t>(std::floor(ao * std::sqrt(t)));
+    int64_t inner = 0;  // the first |dx| that is not inside the hole
+    if (ai > 0 && bi > 0 && dy * dy < bi * bi) inner = static_cast<int64_t>(std::ceil(ai * std::sqrt(1.0L - (dy * dy) / (bi * bi))));
+    if (inner > outer) continue;
+    for (int side = -1; side <= 1; side += 2) {
+      int64_t a = side > 0 ? cx + inner : cx - outer;
+      int64_t b = side > 0 ? cx + outer : cx - inner;
+      if (a < 0) a = 0;
+      if (b > screen::WIDTH - 1) b = screen::WIDTH - 1;
+      for (int64_t px = a; px <= b; ++px) f(px - cx, py - cy);
+    }
   }
+}
+
+// The points of a circle or arc of radius r in the current line width.
+template <class F>
+void curve_points(int64_t cx, int64_t cy, int64_t r, F&& f) {
+  if (line_thickness == THICK_WIDTH)
+    band(cx, cy, r, f);
+  else
+    ellipse_outline(cx, cy, r, f);
 }
 
 int64_t mod360(int64_t a) { return ((a % 360) + 360) % 360; }
@@ -127,9 +156,7 @@ void circle(int x, int y, int radius) {
   screen::changed();
   if (radius < 0) return;
   const uint8_t c = static_cast<uint8_t>(kit::color);
-  kit::for_each_radius(radius, [&](int64_t r) {
-    kit::ellipse_outline(x, y, r, [&](int64_t dx, int64_t dy) { kit::put(x + dx, y + dy, c); });
-  });
+  kit::curve_points(x, y, radius, [&](int64_t dx, int64_t dy) { kit::put(x + dx, y + dy, c); });
 }
 
 // Angles in degrees anticlockwise from 3 o'clock. A point's angle is judged
@@ -144,18 +171,17 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
   const double start = static_cast<double>(kit::mod360(stangle));
   const double sweep = static_cast<double>(kit::mod360(span));
   constexpr double slack = 1e-9;
-  kit::for_each_radius(radius, [&](int64_t r) {
-    const double stretch = r > 0 ? static_cast<double>(r) / static_cast<double>(kit::y_radius(r)) : 1.0;
-    kit::ellipse_outline(x, y, r, [&](int64_t dx, int64_t dy) {
-      if (!full && (dx != 0 || dy != 0)) {
-        double a = std::atan2(-static_cast<double>(dy) * stretch, static_cast<double>(dx)) * (180.0 / std::numbers::pi);
-        a -= start;
-        while (a < 0) a += 360.0;
-        while (a >= 360.0) a -= 360.0;
-        if (a > sweep + slack && a < 360.0 - slack) return;
-      }
-      kit::put(x + dx, y + dy, c);
-    });
+  const int64_t ry = kit::y_radius(radius);
+  const double stretch = ry > 0 ? static_cast<double>(radius) / static_cast<double>(ry) : 1.0;
+  kit::curve_points(x, y, radius, [&](int64_t dx, int64_t dy) {
+    if (!full && (dx != 0 || dy != 0)) {
+      double a = std::atan2(-static_cast<double>(dy) * stretch, static_cast<double>(dx)) * (180.0 / std::numbers::pi);
+      a -= start;
+      while (a < 0) a += 360.0;
+      while (a >= 360.0) a -= 360.0;
+      if (a > sweep + slack && a < 360.0 - slack) return;
+    }
+    kit::put(x + dx, y + dy, c);
   });
 }
 

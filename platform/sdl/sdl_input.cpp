@@ -100,13 +100,23 @@ void SdlBackend::handle_text(const char* text) {
   }
 }
 
-void SdlBackend::mouse_at(int wx, int wy) {
+SdlBackend::View SdlBackend::view() {
+  View v;
   int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(window_, &win_w, &win_h);
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  if (win_w <= 0 || win_h <= 0) return;
-  Point p = window_to_page(wx, wy, letterbox(out_w, out_h), (double)out_w / win_w, (double)out_h / win_h,
-                           screen::WIDTH, screen::HEIGHT);
+  if (win_w <= 0 || win_h <= 0) return v;
+  v.ok = true;
+  v.box = letterbox(out_w, out_h);
+  v.scale_x = (double)out_w / win_w;
+  v.scale_y = (double)out_h / win_h;
+  return v;
+}
+
+void SdlBackend::mouse_at(int wx, int wy) {
+  View v = view();
+  if (!v.ok) return;
+  Point p = window_to_page(wx, wy, v.box, v.scale_x, v.scale_y, screen::WIDTH, screen::HEIGHT);
   host::mouse_moved(p.x, p.y);
 }
 
@@ -114,12 +124,9 @@ void SdlBackend::warp_pointer(int x, int y) {
   if (!window_ || !renderer_) return;
   // Only while the pointer is ours; and some desktops refuse anyway.
   if (SDL_GetMouseFocus() != window_) return;
-  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-  SDL_GetWindowSize(window_, &win_w, &win_h);
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  if (win_w <= 0 || win_h <= 0) return;
-  Point w = page_to_window(x, y, letterbox(out_w, out_h), (double)out_w / win_w, (double)out_h / win_h,
-                           screen::WIDTH, screen::HEIGHT);
+  View v = view();
+  if (!v.ok) return;
+  Point w = page_to_window(x, y, v.box, v.scale_x, v.scale_y, screen::WIDTH, screen::HEIGHT);
   SDL_WarpMouseInWindow(window_, w.x, w.y);
 }
 
@@ -223,6 +230,17 @@ bool SdlBackend::maybe_hold(const SDL_Event& ev, bool moved) {
   if (moved) {
     hold(ev, now);  // the next read takes it
     return true;
+  }
+  // A press with no motion before it (the first click into the window):
+  // the pointer moves now and the press waits for the next read, so the
+  // game reads the new position before it sees the button.
+  if (ev.type == SDL_MOUSEBUTTONDOWN) {
+    int x = host::mouse.x, y = host::mouse.y;
+    mouse_at(ev.button.x, ev.button.y);
+    if (host::mouse.x != x || host::mouse.y != y) {
+      hold(ev, now);
+      return true;
+    }
   }
   return false;
 }

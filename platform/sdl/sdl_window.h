@@ -49,6 +49,13 @@ class SdlBackend : public host::Backend {
   bool handle_event(const SDL_Event& ev);  // true when a mouse button changed
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
+  // The letterbox and the drawable-to-window scale, as the window stands now.
+  struct View {
+    bool ok = false;
+    Box box;
+    double scale_x = 1, scale_y = 1;
+  };
+  View view();
   void mouse_at(int wx, int wy);
   bool maybe_hold(const SDL_Event& ev, bool moved);  // true when ev waits for a later read
   void hold(const SDL_Event& ev, int64_t due);
