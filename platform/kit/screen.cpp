@@ -13,6 +13,7 @@ int cursor_col = 1, cursor_row = 1;
 bool pointer_shown = false;
 int pointer_x = 320, pointer_y = 175;
 uint64_t serial = 1;
+void (*watcher)() = nullptr;
 
 const uint8_t default_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 

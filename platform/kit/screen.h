@@ -27,7 +27,14 @@ extern int pointer_x, pointer_y;
 // Bumped by everything that changes what is on show; a backend presents a
 // frame only when it differs from the serial it last showed.
 extern uint64_t serial;
-inline void changed() { ++serial; }
+// Told of every change when set. A window backend uses it to keep showing
+// frames, and to notice a close, while the program draws for a long time
+// without reading input (a board set-up with a progress bar).
+extern void (*watcher)();
+inline void changed() {
+  ++serial;
+  if (watcher) watcher();
+}
 
 // EGA colour value (rgbRGB: bit 5 red low ... bit 0 blue high) as 0xRRGGBB.
 uint32_t ega_rgb(int value);

@@ -81,10 +81,12 @@ bool SdlBackend::open(std::string& reason) {
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
   need_redraw_ = true;
+  watch_screen(true);
   return true;
 }
 
 void SdlBackend::close_window() {
+  watch_screen(false);
   free_textures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

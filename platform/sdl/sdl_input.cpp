@@ -273,8 +273,20 @@ int64_t SdlBackend::next_wakeup(int64_t now) {
   return wake;
 }
 
+// Marks the time spent inside input_read or pause, where the screen
+// watcher must leave the events and frames to the caller.
+struct SdlBackend::Looking {
+  SdlBackend& b;
+  explicit Looking(SdlBackend& backend) : b(backend) { b.in_backend_ = true; }
+  ~Looking() {
+    b.in_backend_ = false;
+    b.last_looked_ = b.now_ms();
+  }
+};
+
 void SdlBackend::input_read() {
   if (!window_) return;
+  Looking looking(*this);
   bool any = pump_events(true);
   int64_t now = now_ms();
   present_if_due(now);
@@ -295,6 +307,7 @@ void SdlBackend::pause(unsigned ms) {
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
     return;
   }
+  Looking looking(*this);
   // Nothing reads the buttons during a pause: take everything that comes.
   for (;;) {
     pump_events(false);

@@ -2,10 +2,39 @@
 // display refresh. The page is enlarged by a whole factor with nearest
 // neighbour, then smoothed to the 4:3 letterbox, so edges stay crisp at
 // any window size.
+#include "platform/host/host.h"
 #include "platform/kit/screen.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qv::sdl {
+
+namespace {
+SdlBackend* watched = nullptr;
+}
+
+void SdlBackend::on_screen_change() {
+  if (watched) watched->keep_up_while_drawing();
+}
+
+// The program draws but reads no input (a long set-up with a progress bar):
+// once a frame's time has gone by since anyone looked, show what is drawn
+// and end at once if the window was closed. Game input waits in SDL's queue
+// for the next read.
+void SdlBackend::keep_up_while_drawing() {
+  if (in_backend_ || !window_) return;
+  int64_t now = now_ms();
+  if (now - last_looked_ < frame_ms_) return;
+  last_looked_ = now;
+  SDL_PumpEvents();
+  SDL_Event quit;
+  if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) host::close_now();
+  present_if_due(now);
+}
+
+void SdlBackend::watch_screen(bool on) {
+  watched = on ? this : nullptr;
+  screen::watcher = on ? &SdlBackend::on_screen_change : nullptr;
+}
 
 bool SdlBackend::frame_dirty(int64_t now) {
   if (!renderer_) return false;

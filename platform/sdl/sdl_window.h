@@ -37,6 +37,9 @@ class SdlBackend : public host::Backend {
   void read_refresh_rate();
 
   // sdl_present.cpp
+  static void on_screen_change();
+  void watch_screen(bool on);
+  void keep_up_while_drawing();
   bool frame_dirty(int64_t now);
   int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
   void present_if_due(int64_t now);
@@ -81,6 +84,9 @@ class SdlBackend : public host::Backend {
   bool need_redraw_ = true;
   int64_t last_present_ = -1000000;
   int frame_ms_ = 16;  // the display's refresh period, rounded down
+  struct Looking;
+  bool in_backend_ = false;     // inside input_read or pause
+  int64_t last_looked_ = 0;     // when input_read, pause or the watcher last ran
 
   // Input state between reads.
   uint64_t serial_at_last_read_ = 0;
