@@ -69,7 +69,7 @@ void UnpackPcxFile(unsigned char* buffer, FILE* file) {
     unsigned char* row_at = buffer + 4 + (size_t)row * planes * bytes_per_line;
     if (ReadPcxLine(row_at, file) < bytes_per_line) return;
     if (++row == BAND_LINES) {
-      putimage(PICTURE_X, PICTURE_Y + BAND_LINES * band, buffer, OR_PUT);
+      putimage(PICTURE_X, PICTURE_Y + BAND_LINES * band, buffer, PUT_OR);
       band++;
       row = 0;
     }

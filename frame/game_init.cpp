@@ -22,24 +22,24 @@ namespace qv {
 void Game_init(void) {
   int gdriver, gmode, i, j;
 
-  textmode(C80);
+  textmode(TEXT_C80);
   textbackground(BLUE);
   textcolor(WHITE);
 
   // Both registrations are always attempted.
-  int driver_ok = registerbgidriver(EGAVGA_driver);
-  int font_ok = registerbgifont(triplex_font);
+  int driver_ok = registerbgidriver(Display_driver);
+  int font_ok = registerbgifont(Triplex_font);
   if (driver_ok < 0 || font_ok < 0) Start_failure("Graphics problem...");
 
-  gdriver = VGA;
-  gmode = VGAMED;
+  gdriver = DRIVER_VGA;
+  gmode = MODE_640X350;
   initgraph(&gdriver, &gmode, "");
-  if (gdriver != VGA) {
-    gdriver = EGA;
-    gmode = EGAHI;
+  if (gdriver != DRIVER_VGA) {
+    gdriver = DRIVER_EGA;
+    gmode = MODE_640X350;
     initgraph(&gdriver, &gmode, "");
   }
-  if (graphresult() != grOk) Start_failure("Graphics problem... no 640 x 350 graphics mode");
+  if (graphresult() != KIT_OK) Start_failure("Graphics problem... no 640 x 350 graphics mode");
 
   Screenstore = (unsigned char*)std::malloc(SCREENSTORE_SIZE);
   if (Screenstore == nullptr) Start_failure("Not enough memory to start Quorvane");

@@ -19,7 +19,7 @@ int Quit_game(void) {
   int row;
 
   restorecrtmode();
-  textmode(C80);
+  textmode(TEXT_C80);
   textbackground(BLUE);
   textcolor(WHITE);
 

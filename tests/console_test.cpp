@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console/conio.h"
+#include "platform/console/console.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
@@ -23,14 +23,14 @@ uint8_t Attr(int col, int row) { return screen::text_attrs[row - 1][col - 1]; }
 
 class TextScreen : public ::testing::Test {
  protected:
-  void SetUp() override { textmode(C80); }
+  void SetUp() override { textmode(TEXT_C80); }
 };
 
 TEST_F(TextScreen, TextModeClearsToGreySpacesWithTheCursorHome) {
   gotoxy(40, 10);
   textbackground(4);
   cprintf("dirt");
-  textmode(C80);
+  textmode(TEXT_C80);
   EXPECT_EQ(screen::mode, screen::Mode::Text);
   for (int r = 1; r <= 25; r++) {
     EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
@@ -234,7 +234,7 @@ TEST_F(PageConsole, TheGridWrapsWithoutScrolling) {
 // ---- the text screen as a picture ----
 
 TEST(TextRender, CellsAreDoubledGlyphRowsAndBlinkHidesOnlyBlinkingText) {
-  textmode(C80);
+  textmode(TEXT_C80);
   textbackground(1);
   textcolor(15);
   gotoxy(1, 1);

@@ -89,7 +89,7 @@ int hex_pixel(int x, int y, int outline, int fill) {
 
 TEST_F(KitDraw, HexagonIsFilledAndOutlinedExactlyInsideItsBox) {
   setcolor(1);
-  setfillstyle(SOLID_FILL, 15);
+  setfillstyle(FILL_SOLID, 15);
   fillpoly(7, kHex);
   expect_page([](int x, int y) { return hex_pixel(x, y, 1, 15); });
   EXPECT_EQ(getpixel(145, 90), 15u);
@@ -111,10 +111,10 @@ TEST_F(KitDraw, NeighbouringHexesShareTheirSlantedSide) {
     fillpoly(7, p);
   };
   setcolor(1);
-  setfillstyle(SOLID_FILL, 15);
+  setfillstyle(FILL_SOLID, 15);
   hex_at(140, 90);
   setcolor(8);
-  setfillstyle(SOLID_FILL, 11);
+  setfillstyle(FILL_SOLID, 11);
   hex_at(167, 80);
   for (int i = 0; i <= 10; ++i) EXPECT_EQ(getpixel(167 + i, 80 + i), 8u) << "shared side step " << i;
   for (int y = 81; y <= 99; ++y) {
@@ -138,7 +138,7 @@ TEST_F(KitDraw, FilledPolygonLeavesNoGapAtSlantedSidesAndStaysInside) {
   for (const Case& c : cases) {
     cleardevice();
     setcolor(1);
-    setfillstyle(SOLID_FILL, 14);
+    setfillstyle(FILL_SOLID, 14);
     const int n = static_cast<int>(c.pts.size() / 2);
     fillpoly(n, c.pts.data());
     for (int y = 0; y < H; ++y) {
@@ -173,10 +173,10 @@ TEST_F(KitDraw, FilledPolygonLeavesNoGapAtSlantedSidesAndStaysInside) {
 }
 
 TEST_F(KitDraw, EmptyFillPatternPaintsTheBackground) {
-  setfillstyle(SOLID_FILL, 7);
+  setfillstyle(FILL_SOLID, 7);
   const int big[] = {0, 0, 639, 0, 639, 349, 0, 349};
   fillpoly(4, big);
-  setfillstyle(EMPTY_FILL, 15);
+  setfillstyle(FILL_EMPTY, 15);
   setcolor(4);
   const int square[] = {80, 30, 110, 30, 110, 52, 80, 52, 80, 30};
   fillpoly(5, square);
@@ -189,7 +189,7 @@ TEST_F(KitDraw, EmptyFillPatternPaintsTheBackground) {
 
 TEST_F(KitDraw, FilledPolygonClipsAtThePageEdgeAndCopesWithWildPoints) {
   setcolor(1);
-  setfillstyle(SOLID_FILL, 2);
+  setfillstyle(FILL_SOLID, 2);
   const int corner[] = {-100, -100, 100, -100, 100, 100, -100, 100};
   fillpoly(4, corner);
   expect_page([](int x, int y) {
@@ -220,7 +220,7 @@ TEST_F(KitDraw, RectangleSetsExactlyItsFourSides) {
     return on_side ? 15 : 0;
   });
   cleardevice();
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   setcolor(6);
   rectangle(120, 60, 520, 260);
   expect_page([](int x, int y) {
@@ -267,7 +267,7 @@ TEST_F(KitDraw, LinesAreBresenhamWithBothEndsAndNoDirection) {
 }
 
 TEST_F(KitDraw, ThickLinesWidenAcrossTheirDirection) {
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   line(10, 20, 30, 25);  // mostly horizontal: also above and below
   for (int x = 10; x <= 30; ++x) {
     int n = 0, top = H;
@@ -289,7 +289,7 @@ TEST_F(KitDraw, ThickLinesWidenAcrossTheirDirection) {
   EXPECT_EQ(count(15), 33);
   // Any width but 3 is the normal one.
   cleardevice();
-  setlinestyle(SOLID_LINE, 0, 2);
+  setlinestyle(LINE_SOLID, 0, 2);
   line(0, 5, 639, 5);
   EXPECT_EQ(count(15), W);
 }
@@ -304,7 +304,7 @@ TEST_F(KitDraw, WildLinesAreClippedExactly) {
   line(100, INT_MAX, 100, INT_MIN);
   expect_page([](int x, int y) { return (y == 5 || x == 100) ? 15 : 0; });
   cleardevice();
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   line(INT_MIN, INT_MAX, INT_MIN + 1, INT_MIN);  // steep, far left of the page
   rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // all four sides far away
   // Rises from y -2 to -1 half way along, which is exactly at x = 0; its
@@ -326,7 +326,7 @@ TEST_F(KitDraw, CircleIsSquashedToThreeQuartersHeight) {
     EXPECT_EQ(getpixel(p.first, p.second), 15u) << p.first << "," << p.second;
   // Closed: a fill from the centre stays inside.
   const int outline = count(15);
-  setfillstyle(SOLID_FILL, 4);
+  setfillstyle(FILL_SOLID, 4);
   floodfill(320, 150, 15);
   EXPECT_EQ(count(15), outline);
   EXPECT_NEAR(count(4), 3896, 200);  // about pi * 40 * 31
@@ -339,7 +339,7 @@ TEST_F(KitDraw, EveryCircleOutlineIsClosed) {
   for (int r : {1, 2, 3, 5, 17, 120, 164, 300}) {
     cleardevice();
     circle(320, 175, r);
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(FILL_SOLID, 4);
     floodfill(0, 0, 15);
     EXPECT_EQ(getpixel(320, 175), 0u) << "radius " << r << " leaked to the centre";
     EXPECT_EQ(getpixel(0, 0), 4u);
@@ -363,7 +363,7 @@ TEST_F(KitDraw, HugeCirclesCrossingThePageStayClosed) {
     cleardevice();
     circle(c.cx, c.cy, c.r);
     EXPECT_GT(count(15), 0);
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(FILL_SOLID, 4);
     floodfill(c.outside.first, c.outside.second, 15);
     EXPECT_EQ(getpixel(c.outside.first, c.outside.second), 4u);
     EXPECT_EQ(getpixel(c.inside.first, c.inside.second), 0u);
@@ -404,7 +404,7 @@ TEST_F(KitDraw, ArcsCoverOnlyTheirQuarterAndTogetherTheCircle) {
 // The dial's rim: arcs at 162 and 164, 3 pixels wide, give a solid band
 // along both axes (radii 161 to 165).
 TEST_F(KitDraw, ThickRimArcsFormABand) {
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   const int colours[] = {14, 12, 11, 13};
   for (int q = 0; q < 4; ++q) {
     setcolor(colours[q]);
@@ -439,7 +439,7 @@ TEST_F(KitDraw, ThickCirclesAreSolidBands) {
   for (int r : {40, 100, 162, 164}) {
     SCOPED_TRACE(r);
     cleardevice();
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    setlinestyle(LINE_SOLID, 0, LINE_THICK);
     setcolor(15);
     circle(cx, cy, r);
     const int ry = (r * 7750 + 5000) / 10000;
@@ -463,7 +463,7 @@ TEST_F(KitDraw, ThickCirclesAreSolidBands) {
 TEST_F(KitDraw, WildCirclesAndArcsDoNoHarm) {
   const int cases[][3] = {{INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MAX}, {0, 0, INT_MAX},
                           {320, 175, INT_MIN},         {INT_MIN, 175, 5},          {320, 175, -1}};
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   for (const auto& c : cases) {
     circle(c[0], c[1], c[2]);
     arc(c[0], c[1], INT_MIN, INT_MAX, c[2]);
@@ -485,7 +485,7 @@ void draw_demo_grid() {
 TEST_F(KitDraw, FloodFillFillsExactlyTheDemoCell) {
   draw_demo_grid();
   std::vector<uint8_t> before(&screen::pixels[0][0], &screen::pixels[0][0] + W * H);
-  setfillstyle(SOLID_FILL, 11);
+  setfillstyle(FILL_SOLID, 11);
   floodfill(303, 162, 1);
   expect_page([&](int x, int y) {
     if (x >= 291 && x <= 319 && y >= 145 && y <= 165) return 11;
@@ -498,16 +498,16 @@ TEST_F(KitDraw, FloodFillEdgeCases) {
   // Pixels already in the fill colour, and a fill in the border colour, end.
   putpixel(300, 150, 11);
   putpixel(310, 160, 11);
-  setfillstyle(SOLID_FILL, 11);
+  setfillstyle(FILL_SOLID, 11);
   floodfill(303, 162, 1);
   EXPECT_EQ(count(11), 29 * 21);
-  setfillstyle(SOLID_FILL, 1);
+  setfillstyle(FILL_SOLID, 1);
   floodfill(303, 162, 1);
   EXPECT_EQ(count(11), 0);
 
   // Seed on the border or off the page: nothing.
   std::vector<uint8_t> before(&screen::pixels[0][0], &screen::pixels[0][0] + W * H);
-  setfillstyle(SOLID_FILL, 4);
+  setfillstyle(FILL_SOLID, 4);
   floodfill(140, 150, 1);
   floodfill(-1, 150, 1);
   floodfill(INT_MAX, INT_MIN, 1);
@@ -555,11 +555,11 @@ TEST_F(KitDraw, ScreenstoreRectangleRoundTrips) {
   EXPECT_EQ(saved[41417], 0xAA);
   std::vector<uint8_t> before(&screen::pixels[0][0], &screen::pixels[0][0] + W * H);
 
-  setfillstyle(SOLID_FILL, 15);
+  setfillstyle(FILL_SOLID, 15);
   const int page[] = {123, 63, 517, 63, 517, 257, 123, 257, 123, 63};
   fillpoly(5, page);
   rectangle(119, 59, 521, 261);
-  putimage(119, 59, saved.data(), COPY_PUT);
+  putimage(119, 59, saved.data(), PUT_COPY);
   expect_page([&](int x, int y) { return int(before[y * W + x]); });
 }
 
@@ -572,9 +572,9 @@ TEST_F(KitDraw, PutImageOperations) {
     int op;
     std::function<int(int, int)> result;
   } cases[] = {
-      {COPY_PUT, [](int s, int) { return s; }},    {XOR_PUT, [](int s, int d) { return s ^ d; }},
-      {OR_PUT, [](int s, int d) { return s | d; }}, {AND_PUT, [](int s, int d) { return s & d; }},
-      {NOT_PUT, [](int s, int) { return ~s & 15; }},
+      {PUT_COPY, [](int s, int) { return s; }},    {PUT_XOR, [](int s, int d) { return s ^ d; }},
+      {PUT_OR, [](int s, int d) { return s | d; }}, {PUT_AND, [](int s, int d) { return s & d; }},
+      {PUT_NOT, [](int s, int) { return ~s & 15; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "op " << c.op);
@@ -597,7 +597,7 @@ TEST_F(KitDraw, OrPutAddsPlaneBitsOnly) {
   band[2] = 49;  // 50 high
   for (int row = 0; row < 50; ++row) band[4 + row * 8] = 0xF0;  // left half set in the bit-3 plane
   putpixel(122, 30, 3);
-  putimage(120, 25, band.data(), OR_PUT);
+  putimage(120, 25, band.data(), PUT_OR);
   EXPECT_EQ(getpixel(122, 30), 11u);
   EXPECT_EQ(getpixel(123, 74), 8u);
   EXPECT_EQ(getpixel(124, 40), 0u);
@@ -610,7 +610,7 @@ TEST_F(KitDraw, ImagesClipAtThePageAndHeadersBoundTheReads) {
   std::vector<uint8_t> part(imagesize(-4, -2, 3, 1));
   getimage(-4, -2, 3, 1, part.data());
   cleardevice();
-  putimage(100, 100, part.data(), COPY_PUT);
+  putimage(100, 100, part.data(), PUT_COPY);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) {
       const int expected = (x >= 4 && y >= 2) ? ((x - 4) * 7 + (y - 2) * 3 + ((x - 4) ^ (y - 2)) / 5) & 15 : 0;
@@ -621,8 +621,8 @@ TEST_F(KitDraw, ImagesClipAtThePageAndHeadersBoundTheReads) {
   cleardevice();
   std::vector<uint8_t> white(4 + 20 * 4 * 3, 0xFF);
   white[0] = 19, white[1] = 0, white[2] = 19, white[3] = 0;
-  putimage(630, 340, white.data(), COPY_PUT);
-  putimage(-10, -10, white.data(), COPY_PUT);
+  putimage(630, 340, white.data(), PUT_COPY);
+  putimage(-10, -10, white.data(), PUT_COPY);
   EXPECT_EQ(count(15), 10 * 10 * 2);
 
   // The widest image the header can describe, exactly as large as it says,
@@ -631,12 +631,12 @@ TEST_F(KitDraw, ImagesClipAtThePageAndHeadersBoundTheReads) {
   wide[0] = wide[1] = 0xFF;
   wide[2] = wide[3] = 0;
   cleardevice();
-  putimage(-65000, 7, wide.data(), COPY_PUT);
+  putimage(-65000, 7, wide.data(), PUT_COPY);
   EXPECT_EQ(count(15), 536);  // x 0..535
   for (auto [x, y] : std::vector<Pixel>{{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, INT_MAX}, {-65536, 0}})
-    putimage(x, y, wide.data(), XOR_PUT);
+    putimage(x, y, wide.data(), PUT_XOR);
   EXPECT_EQ(count(15), 536);
-  putimage(0, 0, nullptr, COPY_PUT);
+  putimage(0, 0, nullptr, PUT_COPY);
 
   // Rectangles that cannot be saved: size 0 and nothing written.
   uint8_t sentinel[8];
@@ -683,7 +683,7 @@ TEST_F(KitDraw, ColoursAreMaskedAndPixelsReadBack) {
   EXPECT_EQ(getpixel(0, 350), 0u);
   EXPECT_EQ(getpixel(INT_MAX, INT_MIN), 0u);
   EXPECT_EQ(count(0), W * H - 5);
-  setfillstyle(SOLID_FILL, 27);
+  setfillstyle(FILL_SOLID, 27);
   EXPECT_EQ(kit::fill_color, 11);
 }
 
@@ -700,7 +700,7 @@ TEST_F(KitDraw, EachDrawingCallMarksTheScreenChangedOnce) {
       [] { arc(320, 175, 0, 180, 100); },
       [&] { fillpoly(4, square); },
       [] { floodfill(320, 175, 15); },
-      [&] { getimage(0, 0, 15, 3, img); putimage(20, 20, img, COPY_PUT); },
+      [&] { getimage(0, 0, 15, 3, img); putimage(20, 20, img, PUT_COPY); },
       [] { setpalette(3, 9); },
       [] { setbkcolor(2); },
   };
@@ -714,19 +714,19 @@ TEST_F(KitDraw, EachDrawingCallMarksTheScreenChangedOnce) {
 
 TEST_F(KitDraw, ResetRestoresTheStartingState) {
   setcolor(3);
-  setfillstyle(EMPTY_FILL, 4);
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setfillstyle(FILL_EMPTY, 4);
+  setlinestyle(LINE_SOLID, 0, LINE_THICK);
   kit::text_font = 1, kit::text_size = 4, kit::text_hjust = 1, kit::text_vjust = 1;
   kit::reset_draw_state();
   EXPECT_EQ(getcolor(), 15);
-  EXPECT_EQ(kit::fill_pattern, SOLID_FILL);
+  EXPECT_EQ(kit::fill_pattern, FILL_SOLID);
   EXPECT_EQ(kit::fill_color, 15);
   EXPECT_EQ(kit::line_thickness, 1);
   EXPECT_EQ(kit::text_font, 0);
   EXPECT_EQ(kit::text_direction, 0);
   EXPECT_EQ(kit::text_size, 1);
-  EXPECT_EQ(kit::text_hjust, LEFT_TEXT);
-  EXPECT_EQ(kit::text_vjust, TOP_TEXT);
+  EXPECT_EQ(kit::text_hjust, JUSTIFY_LEFT);
+  EXPECT_EQ(kit::text_vjust, JUSTIFY_TOP);
 }
 
 }  // namespace

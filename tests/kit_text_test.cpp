@@ -41,7 +41,7 @@ class KitText : public ::testing::Test {
     kit::reset_draw_state();
     cleardevice();
     setcolor(15);
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 1);
   }
   static void fill_page(int c) { std::memset(screen::pixels, c, sizeof screen::pixels); }
 };
@@ -49,7 +49,7 @@ class KitText : public ::testing::Test {
 // Left/top text at (left, top) puts glyph pixel (c, r) of character i at
 // (left + 8i + c, top + r), and nothing else.
 TEST_F(KitText, LeftTopTextIsTheGlyphBitsAtTheAnchor) {
-  settextjustify(LEFT_TEXT, TOP_TEXT);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
   outtextxy(100, 40, "A5\xC9");
   const unsigned char text[] = {'A', '5', 0xC9};
   for (int i = 0; i < 3; i++)
@@ -79,13 +79,13 @@ TEST_F(KitText, JustificationPlacesTheTextBox) {
       {"7", 0, 3, 2, 0, 60, 80, 36, 57},        // size 3: 24 x 24
   };
   for (const Case& k : cases) {
-    settextstyle(k.font, HORIZ_DIR, k.size);
+    settextstyle(k.font, TEXT_HORIZONTAL, k.size);
     qvtest::Pixels got = qvtest::drawn_alone(0, 0, 639, 349, [&] {
       settextjustify(k.h, k.v);
       outtextxy(k.x, k.y, k.text);
     });
     qvtest::Pixels want = qvtest::drawn_alone(0, 0, 639, 349, [&] {
-      settextjustify(LEFT_TEXT, TOP_TEXT);
+      settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
       outtextxy(k.left, k.top, k.text);
     });
     EXPECT_TRUE(got == want) << '"' << k.text << "\" justified " << k.h << "," << k.v << " at " << k.x << ","
@@ -94,20 +94,20 @@ TEST_F(KitText, JustificationPlacesTheTextBox) {
 }
 
 TEST_F(KitText, TriplexCentringUsesIntegerHalvesOfTheTextBox) {
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 4);
   const char* s = "Setting up";
   const int w = textwidth(s), h = textheight(s);
   ASSERT_GT(w, 0);
   qvtest::Pixels centred = qvtest::drawn_alone(0, 0, 639, 349, [&] {
-    settextjustify(CENTER_TEXT, 1);
+    settextjustify(JUSTIFY_CENTRE, 1);
     outtextxy(321, 101, s);
   });
   qvtest::Pixels right_bottom = qvtest::drawn_alone(0, 0, 639, 349, [&] {
-    settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
+    settextjustify(JUSTIFY_RIGHT, JUSTIFY_BOTTOM);
     outtextxy(321 - w / 2 + w, 101 - h / 2 + h - 1, s);
   });
   qvtest::Pixels left_top = qvtest::drawn_alone(0, 0, 639, 349, [&] {
-    settextjustify(LEFT_TEXT, TOP_TEXT);
+    settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
     outtextxy(321 - w / 2, 101 - h / 2, s);
   });
   EXPECT_TRUE(centred == left_top);
@@ -116,14 +116,14 @@ TEST_F(KitText, TriplexCentringUsesIntegerHalvesOfTheTextBox) {
 
 // The best-times board draws m:ss as four right-justified parts.
 TEST_F(KitText, RightJustifiedTimePartsReadAsOneTime) {
-  settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
+  settextjustify(JUSTIFY_RIGHT, JUSTIFY_BOTTOM);
   outtextxy(206, 170, "5");
   outtextxy(230, 170, "7");
   outtextxy(214, 170, ":");
   outtextxy(222, 170, "0");
   qvtest::Pixels parts = qvtest::region(190, 160, 240, 175);
   cleardevice();
-  settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_BOTTOM);
   outtextxy(198, 170, "5:07");
   EXPECT_TRUE(parts == qvtest::region(190, 160, 240, 175));
   EXPECT_EQ(qvtest::count_colour(190, 160, 240, 175, 15), qvtest::count_colour(0, 0, 639, 349, 15));
@@ -131,7 +131,7 @@ TEST_F(KitText, RightJustifiedTimePartsReadAsOneTime) {
 
 // Puzzles read the fill colour just below and beside a centred digit.
 TEST_F(KitText, DigitsLeaveTheBottomRowAndEdgeColumnsToTheFill) {
-  settextjustify(CENTER_TEXT, 1);
+  settextjustify(JUSTIFY_CENTRE, 1);
   setcolor(8);
   for (char d = '0'; d <= '9'; d++) {
     fill_page(15);
@@ -210,10 +210,10 @@ TEST_F(KitText, BoxDrawingArmsReachTheCellEdges) {
 }
 
 TEST_F(KitText, RedrawingInAnotherColourRecoloursExactlyTheTextPixels) {
-  for (int font : {DEFAULT_FONT, TRIPLEX_FONT}) {
+  for (int font : {FONT_BITMAP, FONT_TRIPLEX}) {
     fill_page(3);
-    settextstyle(font, HORIZ_DIR, font == TRIPLEX_FONT ? 4 : 1);
-    settextjustify(CENTER_TEXT, 1);
+    settextstyle(font, TEXT_HORIZONTAL, font == FONT_TRIPLEX ? 4 : 1);
+    settextjustify(JUSTIFY_CENTRE, 1);
     setcolor(8);
     outtextxy(320, 150, "Ab 9\x19");
     const int inked = qvtest::count_colour(0, 0, 639, 349, 8);
@@ -228,8 +228,8 @@ TEST_F(KitText, RedrawingInAnotherColourRecoloursExactlyTheTextPixels) {
 
 // The menu title: triplex size 6 centred at (320, 30) stands in y 5..55.
 TEST_F(KitText, TriplexTitleAndHeadingSizes) {
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 6);
-  settextjustify(CENTER_TEXT, 1);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6);
+  settextjustify(JUSTIFY_CENTRE, 1);
   outtextxy(320, 30, "Quorvane");
   Box t = ink_extent(0);
   EXPECT_NEAR(t.top, 5, 3);
@@ -243,7 +243,7 @@ TEST_F(KitText, TriplexTitleAndHeadingSizes) {
   } heights[] = {{3, 22}, {4, 30}};
   for (const Case& k : heights) {
     cleardevice();
-    settextstyle(TRIPLEX_FONT, HORIZ_DIR, k.size);
+    settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, k.size);
     outtextxy(320, 100, "Setting up Maze...");
     Box b = ink_extent(0);
     EXPECT_NEAR(b.bottom - b.top + 1, k.tall, 3) << "size " << k.size;
@@ -253,11 +253,11 @@ TEST_F(KitText, TriplexTitleAndHeadingSizes) {
 }
 
 TEST_F(KitText, EveryTriplexSizeDrawsInsideItsTextBox) {
-  settextjustify(LEFT_TEXT, TOP_TEXT);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
   int last_height = 0;
   for (int size = 1; size <= 10; size++) {
     cleardevice();
-    settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
+    settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, size);
     const int w = textwidth("Hg"), h = textheight("Hg");
     EXPECT_GT(h, last_height) << size;
     last_height = h;
@@ -272,7 +272,7 @@ TEST_F(KitText, EveryTriplexSizeDrawsInsideItsTextBox) {
 }
 
 TEST_F(KitText, HighCodesAreGlyphsNotNegativeIndices) {
-  settextjustify(LEFT_TEXT, TOP_TEXT);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
   EXPECT_EQ(textwidth("\xC9\xCD\xBB"), 24);
   outtextxy(0, 0, "\xFF\xC9");
   for (int r = 0; r < 8; r++)
@@ -280,28 +280,28 @@ TEST_F(KitText, HighCodesAreGlyphsNotNegativeIndices) {
       EXPECT_EQ(screen::pixels[r][c], kit::font8x8_pixel(255, c, r) ? 15 : 0);
       EXPECT_EQ(screen::pixels[r][8 + c], kit::font8x8_pixel(201, c, r) ? 15 : 0);
     }
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 3);
   EXPECT_GT(textwidth("\xE9"), 0);  // a code with no stroked glyph spaces like a blank
   outtextxy(100, 100, "\xE9\x80");
 }
 
 TEST_F(KitText, BadArgumentsAreRefusedSafely) {
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 4);
   graphresult();
-  settextstyle(7, HORIZ_DIR, 2);  // no such font: the old one stays
-  EXPECT_EQ(graphresult(), grInvalidFont);
-  EXPECT_EQ(kit::text_font, TRIPLEX_FONT);
+  settextstyle(7, TEXT_HORIZONTAL, 2);  // no such font: the old one stays
+  EXPECT_EQ(graphresult(), KIT_BAD_FONT);
+  EXPECT_EQ(kit::text_font, FONT_TRIPLEX);
 
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 0);
   EXPECT_EQ(textheight("x"), 8);
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 99);
+  settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 99);
   EXPECT_EQ(textheight("x"), 80);
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 1);
 
-  settextjustify(CENTER_TEXT, 1);
+  settextjustify(JUSTIFY_CENTRE, 1);
   settextjustify(5, -1);
-  EXPECT_EQ(graphresult(), grError);
-  EXPECT_EQ(kit::text_hjust, CENTER_TEXT);
+  EXPECT_EQ(graphresult(), KIT_FAILED);
+  EXPECT_EQ(kit::text_hjust, JUSTIFY_CENTRE);
   EXPECT_EQ(kit::text_vjust, 1);
 
   EXPECT_EQ(textwidth(nullptr), 0);
@@ -309,16 +309,16 @@ TEST_F(KitText, BadArgumentsAreRefusedSafely) {
   for (int x : {INT_MIN, -5000, 5000, INT_MAX})
     for (int y : {INT_MIN, 5000, INT_MAX}) outtextxy(x, y, "Clipped away");
   std::string long_text(100000, 'W');
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 10);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 10);
   outtextxy(INT_MAX, 0, long_text.c_str());
   outtextxy(0, 20, long_text.c_str());
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 10);
-  settextjustify(RIGHT_TEXT, TOP_TEXT);
+  settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 10);
+  settextjustify(JUSTIFY_RIGHT, JUSTIFY_TOP);
   outtextxy(INT_MIN, 0, long_text.c_str());
   // Text cut by the page edge keeps the part on the page.
   cleardevice();
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  settextjustify(LEFT_TEXT, TOP_TEXT);
+  settextstyle(FONT_BITMAP, TEXT_HORIZONTAL, 1);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
   outtextxy(636, 346, "HH");
   EXPECT_GT(qvtest::count_colour(636, 346, 639, 349, 15), 0);
 }
@@ -327,7 +327,7 @@ TEST_F(KitText, EachTextCallMarksTheScreenChangedOnce) {
   uint64_t before = screen::serial;
   outtextxy(10, 10, "one call");
   EXPECT_EQ(screen::serial, before + 1);
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 6);
+  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6);
   outtextxy(10, 100, "Two");
   EXPECT_EQ(screen::serial, before + 2);
 }

@@ -85,8 +85,8 @@ TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
   delay(2500);
   EXPECT_EQ(host::backend().now_ms() - start, 2503);
   gettime(&after);
-  int elapsed_hund = ((after.ti_min * 60 + after.ti_sec) * 100 + after.ti_hund) -
-                     ((before.ti_min * 60 + before.ti_sec) * 100 + before.ti_hund);
+  int elapsed_hund = ((after.min * 60 + after.sec) * 100 + after.hund) -
+                     ((before.min * 60 + before.sec) * 100 + before.hund);
   EXPECT_EQ(elapsed_hund, 250);
 }
 

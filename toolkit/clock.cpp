@@ -38,8 +38,8 @@ void Show_time(int16_t mode) {
   int hidden = 0;
 
   gettime(&timepr);
-  if (timepr.ti_sec == Current_time) return;
-  Current_time = timepr.ti_sec;
+  if (timepr.sec == Current_time) return;
+  Current_time = timepr.sec;
   Count_one_second();
 
   // The pointer would be drawn over by the digits.

@@ -3,6 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/console/conio.h"
+#include "platform/console/console.h"
 #include "platform/kit/graphics.h"
-#include "platform/mouse/dos.h"
+#include "platform/mouse/interrupt.h"

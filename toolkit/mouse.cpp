@@ -2,7 +2,7 @@
 
 namespace qv {
 
-union REGS m_inregs, m_outregs;
+union Registers m_inregs, m_outregs;
 int16_t mse_xin, mse_yin;
 
 static void mouse_call(uint16_t function) {

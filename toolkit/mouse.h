@@ -6,7 +6,7 @@
 
 namespace qv {
 
-extern union REGS m_inregs, m_outregs;
+extern union Registers m_inregs, m_outregs;
 extern int16_t mse_xin, mse_yin;   // position read by the last m_readloc
 
 int16_t m_showcur(void);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console/conio.h"
+#include "platform/console/console.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
 #include "platform/kit/screen.h"

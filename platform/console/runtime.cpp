@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/console/conio.h"
+#include "platform/console/console.h"
 #include "platform/host/host.h"
 
 namespace qv {
@@ -25,10 +25,10 @@ void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
 
 void gettime(struct time* timep) {
   host::TimeOfDay t = host::backend().time_of_day();
-  timep->ti_hour = (unsigned char)t.hour;
-  timep->ti_min = (unsigned char)t.min;
-  timep->ti_sec = (unsigned char)t.sec;
-  timep->ti_hund = (unsigned char)t.hund;
+  timep->hour = (unsigned char)t.hour;
+  timep->min = (unsigned char)t.min;
+  timep->sec = (unsigned char)t.sec;
+  timep->hund = (unsigned char)t.hund;
 }
 
 long time(long* timer) {

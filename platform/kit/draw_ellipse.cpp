@@ -137,7 +137,7 @@ void band(int64_t cx, int64_t cy, int64_t r, F&& f) {
 // The points of a circle or arc of radius r in the current line width.
 template <class F>
 void curve_points(int64_t cx, int64_t cy, int64_t r, F&& f) {
-  if (line_thickness == THICK_WIDTH)
+  if (line_thickness == LINE_THICK)
     band(cx, cy, r, f);
   else
     ellipse_outline(cx, cy, r, f);

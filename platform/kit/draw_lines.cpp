@@ -59,7 +59,7 @@ void walk(int64_t a1, int64_t b1, int64_t a2, int64_t b2, uint8_t c, bool thick)
 
 void draw_line(int x1, int y1, int x2, int y2, int c, int thickness) {
   const uint8_t colour = static_cast<uint8_t>(c & 15);
-  const bool thick = thickness == THICK_WIDTH;
+  const bool thick = thickness == LINE_THICK;
   const int64_t dx = std::llabs(int64_t{x2} - x1);
   const int64_t dy = std::llabs(int64_t{y2} - y1);
   // A thick line is widened along its minor axis: above and below a

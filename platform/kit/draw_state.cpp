@@ -9,15 +9,15 @@
 namespace qv::kit {
 
 int color = 15;
-int fill_pattern = SOLID_FILL;
+int fill_pattern = FILL_SOLID;
 int fill_color = 15;
-int line_thickness = NORM_WIDTH;
-int text_font = DEFAULT_FONT;
-int text_direction = HORIZ_DIR;
+int line_thickness = LINE_THIN;
+int text_font = FONT_BITMAP;
+int text_direction = TEXT_HORIZONTAL;
 int text_size = 1;
-int text_hjust = LEFT_TEXT;
-int text_vjust = TOP_TEXT;
-int graph_error = grOk;
+int text_hjust = JUSTIFY_LEFT;
+int text_vjust = JUSTIFY_TOP;
+int graph_error = KIT_OK;
 
 namespace {
 int background = 0;  // the index last handed to setbkcolor
@@ -25,14 +25,14 @@ int background = 0;  // the index last handed to setbkcolor
 
 void reset_draw_state() {
   color = 15;
-  fill_pattern = SOLID_FILL;
+  fill_pattern = FILL_SOLID;
   fill_color = 15;
-  line_thickness = NORM_WIDTH;
-  text_font = DEFAULT_FONT;
-  text_direction = HORIZ_DIR;
+  line_thickness = LINE_THIN;
+  text_font = FONT_BITMAP;
+  text_direction = TEXT_HORIZONTAL;
   text_size = 1;
-  text_hjust = LEFT_TEXT;
-  text_vjust = TOP_TEXT;
+  text_hjust = JUSTIFY_LEFT;
+  text_vjust = JUSTIFY_TOP;
   background = 0;
 }
 
@@ -67,7 +67,7 @@ int getcolor(void) { return kit::color; }
 
 // Only solid lines are drawn; any width but 3 is the normal width.
 void setlinestyle(int /*style*/, unsigned /*pattern*/, int thickness) {
-  kit::line_thickness = thickness == THICK_WIDTH ? THICK_WIDTH : NORM_WIDTH;
+  kit::line_thickness = thickness == LINE_THICK ? LINE_THICK : LINE_THIN;
 }
 
 void setfillstyle(int pattern, int color) {

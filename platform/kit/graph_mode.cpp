@@ -10,43 +10,43 @@
 
 namespace qv {
 
-void EGAVGA_driver(void) {}
-void triplex_font(void) {}
+void Display_driver(void) {}
+void Triplex_font(void) {}
 
 int registerbgidriver(void (*driver)(void)) {
-  if (driver != EGAVGA_driver) return grInvalidDriver;
+  if (driver != Display_driver) return KIT_BAD_DRIVER;
   if (!host::display_open) {
     std::string reason;
     if (!host::backend().open(reason)) {
       host::failure_reason = reason.empty() ? "the display could not be opened" : reason;
-      return grError;
+      return KIT_FAILED;
     }
     host::display_open = true;
   }
-  return VGA;
+  return DRIVER_VGA;
 }
 
-int registerbgifont(void (*font)(void)) { return font == triplex_font ? TRIPLEX_FONT : grInvalidFont; }
+int registerbgifont(void (*font)(void)) { return font == Triplex_font ? FONT_TRIPLEX : KIT_BAD_FONT; }
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
-  bool known = *graphdriver == VGA || *graphdriver == EGA || *graphdriver == DETECT;
+  bool known = *graphdriver == DRIVER_VGA || *graphdriver == DRIVER_EGA || *graphdriver == DRIVER_ANY;
   if (!host::display_open || !known || *graphmode != 1) {
-    kit::graph_error = !host::display_open ? grNotDetected : grInvalidDriver;
+    kit::graph_error = !host::display_open ? KIT_NO_DISPLAY : KIT_BAD_DRIVER;
     *graphdriver = kit::graph_error;
     return;
   }
-  if (*graphdriver == DETECT) *graphdriver = VGA;
+  if (*graphdriver == DRIVER_ANY) *graphdriver = DRIVER_VGA;
   screen::mode = screen::Mode::Graphics;
   std::memset(screen::pixels, 0, sizeof screen::pixels);
   screen::reset_palette();
   kit::reset_draw_state();
-  kit::graph_error = grOk;
+  kit::graph_error = KIT_OK;
   screen::changed();
 }
 
 int graphresult(void) {
   int r = kit::graph_error;
-  kit::graph_error = grOk;
+  kit::graph_error = KIT_OK;
   return r;
 }
 

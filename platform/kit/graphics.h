@@ -6,29 +6,29 @@
 namespace qv {
 
 // Driver and mode numbers understood by initgraph.
-constexpr int DETECT = 0, EGA = 3, VGA = 9;
-constexpr int EGAHI = 1, VGAMED = 1;
+constexpr int DRIVER_ANY = 0, DRIVER_EGA = 3, DRIVER_VGA = 9;
+constexpr int MODE_640X350 = 1;  // 640 x 350, 16 colours, on either driver
 
 // graphresult codes
-constexpr int grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grInvalidDriver = -4, grError = -11, grInvalidFont = -13;
+constexpr int KIT_OK = 0, KIT_NOT_STARTED = -1, KIT_NO_DISPLAY = -2, KIT_BAD_DRIVER = -4, KIT_FAILED = -11, KIT_BAD_FONT = -13;
 
 // Fonts, directions, justification, fill and write modes.
-constexpr int DEFAULT_FONT = 0, TRIPLEX_FONT = 1;
-constexpr int HORIZ_DIR = 0;
-constexpr int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;
-constexpr int BOTTOM_TEXT = 0, TOP_TEXT = 2;
-constexpr int EMPTY_FILL = 0, SOLID_FILL = 1;
-constexpr int SOLID_LINE = 0;
-constexpr int NORM_WIDTH = 1, THICK_WIDTH = 3;
-constexpr int COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4;
+constexpr int FONT_BITMAP = 0, FONT_TRIPLEX = 1;
+constexpr int TEXT_HORIZONTAL = 0;
+constexpr int JUSTIFY_LEFT = 0, JUSTIFY_CENTRE = 1, JUSTIFY_RIGHT = 2;
+constexpr int JUSTIFY_BOTTOM = 0, JUSTIFY_TOP = 2;
+constexpr int FILL_EMPTY = 0, FILL_SOLID = 1;
+constexpr int LINE_SOLID = 0;
+constexpr int LINE_THIN = 1, LINE_THICK = 3;
+constexpr int PUT_COPY = 0, PUT_XOR = 1, PUT_OR = 2, PUT_AND = 3, PUT_NOT = 4;
 
 // Colour names of the default palette.
 constexpr int BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, LIGHTGRAY = 7, DARKGRAY = 8, LIGHTBLUE = 9, LIGHTGREEN = 10, LIGHTCYAN = 11, LIGHTRED = 12, LIGHTMAGENTA = 13, YELLOW = 14, WHITE = 15;
 constexpr int BLINK = 128;
 
 // The linked-in display driver and stroked font, handed to the register calls.
-void EGAVGA_driver(void);
-void triplex_font(void);
+void Display_driver(void);
+void Triplex_font(void);
 
 // Set-up. registerbgidriver opens the display (the window, or nothing when
 // headless) and returns a negative value when that is impossible.

@@ -76,7 +76,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
 // 2 OR, 3 AND, 4 the inverted image (~s). Other operations draw nothing.
 // Only the on-page part of the image is read.
 void putimage(int left, int top, const void* bitmap, int op) {
-  if (bitmap == nullptr || op < COPY_PUT || op > NOT_PUT) return;
+  if (bitmap == nullptr || op < PUT_COPY || op > PUT_NOT) return;
   const auto* in = static_cast<const uint8_t*>(bitmap);
   const int64_t w = (in[0] | in[1] << 8) + 1, h = (in[2] | in[3] << 8) + 1;
   const int64_t rb = (w + 7) / 8;
@@ -93,11 +93,11 @@ void putimage(int left, int top, const void* bitmap, int op) {
         if (row[plane * rb + (i >> 3)] & bit) s |= static_cast<uint8_t>(8 >> plane);
       uint8_t& d = dst[x];
       switch (op) {
-        case COPY_PUT: d = s; break;
-        case XOR_PUT: d ^= s; break;
-        case OR_PUT: d |= s; break;
-        case AND_PUT: d &= s; break;
-        case NOT_PUT: d = static_cast<uint8_t>(~s & 15); break;
+        case PUT_COPY: d = s; break;
+        case PUT_XOR: d ^= s; break;
+        case PUT_OR: d |= s; break;
+        case PUT_AND: d &= s; break;
+        case PUT_NOT: d = static_cast<uint8_t>(~s & 15); break;
       }
     }
   }

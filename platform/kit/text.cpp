@@ -53,7 +53,7 @@ int px(double v) { return static_cast<int>(std::lround(v)); }
 
 int text_width(const unsigned char* s) {
   int64_t w;
-  if (kit::text_font == TRIPLEX_FONT)
+  if (kit::text_font == FONT_TRIPLEX)
     w = std::llround(static_cast<double>(triplex_units(s)) * triplex_sx());
   else
     w = static_cast<int64_t>(std::strlen(reinterpret_cast<const char*>(s))) * 8 * kit::text_size;
@@ -62,7 +62,7 @@ int text_width(const unsigned char* s) {
 
 int text_height() {
   // Both the box's top and bottom unit rows are inside it.
-  if (kit::text_font == TRIPLEX_FONT) return px((kBoxBottom - kBoxTop) * triplex_sy()) + 1;
+  if (kit::text_font == FONT_TRIPLEX) return px((kBoxBottom - kBoxTop) * triplex_sy()) + 1;
   return 8 * kit::text_size;
 }
 
@@ -94,7 +94,7 @@ void draw_triplex(int left, int top, const unsigned char* s) {
       }
       int x = left + px((pen + p.x - g->left) * sx);
       int y = top + px((p.y - kBoxTop) * sy);
-      if (down) kit::draw_line(last_x, last_y, x, y, kit::color, NORM_WIDTH);
+      if (down) kit::draw_line(last_x, last_y, x, y, kit::color, LINE_THIN);
       down = true;
       last_x = x;
       last_y = y;
@@ -106,18 +106,18 @@ void draw_triplex(int left, int top, const unsigned char* s) {
 }  // namespace
 
 void settextstyle(int font, int direction, int charsize) {
-  if (font == DEFAULT_FONT || font == TRIPLEX_FONT)
+  if (font == FONT_BITMAP || font == FONT_TRIPLEX)
     kit::text_font = font;
   else
-    kit::graph_error = grInvalidFont;
+    kit::graph_error = KIT_BAD_FONT;
   // Text is always laid out horizontally; the direction is only remembered.
   kit::text_direction = direction;
   kit::text_size = charsize < kMinSize ? kMinSize : charsize > kMaxSize ? kMaxSize : charsize;
 }
 
 void settextjustify(int horiz, int vert) {
-  if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) {
-    kit::graph_error = grError;
+  if (horiz < JUSTIFY_LEFT || horiz > JUSTIFY_RIGHT || vert < JUSTIFY_BOTTOM || vert > JUSTIFY_TOP) {
+    kit::graph_error = KIT_FAILED;
     return;
   }
   kit::text_hjust = horiz;
@@ -137,15 +137,15 @@ void outtextxy(int x, int y, const char* textstring) {
   // Centring uses integer halves; right-justified text ends at x - 1 and
   // bottom-justified text has its last row on y.
   int64_t left = x, top = y;
-  if (kit::text_hjust == CENTER_TEXT) left -= w / 2;
-  if (kit::text_hjust == RIGHT_TEXT) left -= w;
-  if (kit::text_vjust == BOTTOM_TEXT) top -= h - 1;
+  if (kit::text_hjust == JUSTIFY_CENTRE) left -= w / 2;
+  if (kit::text_hjust == JUSTIFY_RIGHT) left -= w;
+  if (kit::text_vjust == JUSTIFY_BOTTOM) top -= h - 1;
   if (kit::text_vjust == 1) top -= h / 2;
   // Text wholly off the page draws nothing (and its coordinates may be
   // anything); text that reaches the page is clipped pixel by pixel.
   const bool reaches_page = left < screen::WIDTH && left + w >= 0 && top < screen::HEIGHT && top + h >= 0;
   if (reaches_page) {
-    if (kit::text_font == TRIPLEX_FONT)
+    if (kit::text_font == FONT_TRIPLEX)
       draw_triplex(static_cast<int>(left), static_cast<int>(top), s);
     else
       draw_bitmap(static_cast<int>(left), static_cast<int>(top), s);

@@ -2,7 +2,7 @@
 // the host's pointer and buttons.
 #include "platform/host/host.h"
 #include "platform/kit/screen.h"
-#include "platform/mouse/dos.h"
+#include "platform/mouse/interrupt.h"
 
 namespace qv {
 
@@ -28,8 +28,8 @@ void set_range(int& lo, int& hi, int a, int b, int limit) {
 
 }  // namespace
 
-int int86(int intno, union REGS* inregs, union REGS* outregs) {
-  REGS in = *inregs;
+int int86(int intno, union Registers* inregs, union Registers* outregs) {
+  Registers in = *inregs;
   *outregs = in;
   if (intno != 0x33) return in.x.ax;
   host::Mouse& m = host::mouse;

@@ -2,7 +2,7 @@
 
 #include "platform/host/host.h"
 #include "platform/kit/graphics.h"
-#include "platform/mouse/dos.h"
+#include "platform/mouse/interrupt.h"
 
 namespace qvtest {
 
@@ -90,8 +90,8 @@ BackendScope::~BackendScope() {
 }
 
 void enter_graphics() {
-  qv::registerbgidriver(qv::EGAVGA_driver);
-  int driver = qv::VGA, mode = qv::VGAMED;
+  qv::registerbgidriver(qv::Display_driver);
+  int driver = qv::DRIVER_VGA, mode = qv::MODE_640X350;
   qv::initgraph(&driver, &mode, "");
   qv::setbkcolor(1);
   qv::setpalette(1, 0);
@@ -99,7 +99,7 @@ void enter_graphics() {
   qv::cleardevice();
   qv::settextstyle(0, 0, 1);
   qv::setlinestyle(0, 0, 1);
-  qv::REGS regs{};
+  qv::Registers regs{};
   regs.x.ax = 0;
   qv::int86(0x33, &regs, &regs);
 }

@@ -12,8 +12,8 @@ int main() {
   using clock = std::chrono::steady_clock;
   std::unique_ptr<qv::host::Backend> window = qv::sdl::make_backend({});
   qv::host::set_backend(window.get());
-  if (qv::registerbgidriver(qv::EGAVGA_driver) < 0) return 3;
-  int driver = qv::VGA, mode = qv::VGAMED;
+  if (qv::registerbgidriver(qv::Display_driver) < 0) return 3;
+  int driver = qv::DRIVER_VGA, mode = qv::MODE_640X350;
   qv::initgraph(&driver, &mode, "");
 
   qv::setcolor(15);

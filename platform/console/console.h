@@ -5,7 +5,7 @@
 
 namespace qv {
 
-constexpr int BW40 = 0, C40 = 1, BW80 = 2, C80 = 3;
+constexpr int TEXT_C80 = 3;  // 80 x 25 colour text
 
 void textmode(int newmode);
 void textcolor(int newcolor);          // foreground 0..15, plus BLINK (128)
@@ -24,10 +24,10 @@ int getch(void);
 void delay(unsigned milliseconds);
 
 struct time {
-  unsigned char ti_min;
-  unsigned char ti_hour;
-  unsigned char ti_hund;
-  unsigned char ti_sec;
+  unsigned char min;
+  unsigned char hour;
+  unsigned char hund;
+  unsigned char sec;
 };
 void gettime(struct time* timep);
 long time(long* timer);                // calendar seconds

@@ -5,18 +5,18 @@
 
 namespace qv {
 
-struct WORDREGS {
+struct WordRegisters {
   uint16_t ax, bx, cx, dx, si, di, cflag, flags;
 };
-struct BYTEREGS {
+struct ByteRegisters {
   uint8_t al, ah, bl, bh, cl, ch, dl, dh;
 };
-union REGS {
-  WORDREGS x;
-  BYTEREGS h;
+union Registers {
+  WordRegisters x;
+  ByteRegisters h;
 };
 
 // Only interrupt 0x33 is answered; any other leaves *out a copy of *in.
-int int86(int intno, union REGS* inregs, union REGS* outregs);
+int int86(int intno, union Registers* inregs, union Registers* outregs);
 
 }  // namespace qv
