@@ -231,17 +231,6 @@ bool SdlBackend::maybe_hold(const SDL_Event& ev, bool moved) {
     hold(ev, now);  // the next read takes it
     return true;
   }
-  // A press with no motion before it (the first click into the window):
-  // the pointer moves now and the press waits for the next read, so the
-  // game reads the new position before it sees the button.
-  if (ev.type == SDL_MOUSEBUTTONDOWN) {
-    int x = host::mouse.x, y = host::mouse.y;
-    mouse_at(ev.button.x, ev.button.y);
-    if (host::mouse.x != x || host::mouse.y != y) {
-      hold(ev, now);
-      return true;
-    }
-  }
   return false;
 }
 
