@@ -3,13 +3,8 @@
 # still shows what is drawn, and closing it still ends the program at once.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
-skip_without Xvfb xdotool
-rm -rf "$WORK" && mkdir -p "$WORK"
-export ASAN_OPTIONS=detect_leaks=0
-
-start_xvfb 1280x1024x24
-start_game
-win=$(find_window)
+open_game_window
+win=$WIN
 read -r w h <<<"$(window_size "$win")"
 
 # The bar grows about 22 page pixels a second; its early part must show up

@@ -3,13 +3,8 @@
 # with status 0 and without the farewell.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
-skip_without Xvfb xdotool
-rm -rf "$WORK" && mkdir -p "$WORK"
-export ASAN_OPTIONS=detect_leaks=0
-
-start_xvfb 1280x1024x24
-start_game
-win=$(find_window)
+open_game_window
+win=$WIN
 
 # 1280 x 1024 fits 2 x (640 x 480) and no more.
 [ "$(window_size "$win")" = "1280 960" ] || fail "first window size $(window_size "$win"), wanted 1280 960"

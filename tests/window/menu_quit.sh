@@ -4,13 +4,8 @@
 # with status 0.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
-skip_without Xvfb xdotool
-rm -rf "$WORK" && mkdir -p "$WORK"
-export ASAN_OPTIONS=detect_leaks=0
-
-start_xvfb 1280x1024x24
-start_game
-win=$(find_window)
+open_game_window
+win=$WIN
 wait_for_pixel "$win" 640 600 0000AA
 
 # Make it wide: the page keeps 4:3 with black bars left and right.

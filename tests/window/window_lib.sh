@@ -107,3 +107,14 @@ wait_for_exit() {
   EXIT_STATUS=$?
   GAME_PID=""
 }
+
+# The common opening of a window test: the tools are there, a fresh scratch
+# folder, a private X server, the game started; leaves its window id in WIN.
+open_game_window() {
+  skip_without Xvfb xdotool
+  rm -rf "$WORK" && mkdir -p "$WORK"
+  export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
+  start_xvfb 1280x1024x24
+  start_game
+  WIN=$(find_window)
+}
