@@ -1,40 +1,16 @@
+// The game's part of the dump: each subsystem writes its own fields.
 #include "app/state_dump.h"
 
-#include "frame/globals.h"
-#include "scores/hi_score.h"
+#include "frame/frame_dump.h"
+#include "scores/scores_dump.h"
 
 namespace qv::app {
 
-static void write_hi_score(headless::JsonWriter& out) {
-  out.key("hi_score");
-  out.begin_array();
-  for (int r = 0; r < SCORE_ROWS; r++) {
-    const Score_row& row = hi_score[r];
-    out.begin_object();
-    out.key("names");
-    out.begin_array();
-    // A name read from the file need not end in a NUL: at most 12 bytes.
-    for (int p = 0; p < 3; p++)
-      out.value(headless::cp437_to_utf8(reinterpret_cast<const uint8_t*>(row.best_name[p]), sizeof row.best_name[p]));
-    out.end_array();
-    out.key("times");
-    out.begin_array();
-    for (int p = 0; p < 3; p++) out.value((int)row.best_time[p]);
-    out.end_array();
-    out.end_object();
-  }
-  out.end_array();
-}
-
-void write_game_state(headless::JsonWriter& out) {
-  out.field("game", (int)Game);
-  out.key("clock");
-  out.begin_array();
-  out.value((int)Bonus_time_min);
-  out.value((int)Bonus_time_sec);
-  out.end_array();
-  write_hi_score(out);
-  // Each puzzle's own state follows here.
+void write_game_state(dump::JsonWriter& out) {
+  Dump_frame(out);
+  Dump_scores(out);
+  // Each puzzle and the instruction pages add their own here, each writing
+  // its key only while it is on the screen.
 }
 
 }  // namespace qv::app

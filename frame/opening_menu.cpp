@@ -8,6 +8,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -68,8 +69,8 @@ static void Draw_menu(void) {
   for (i = 0; i < RANKED_ROWS; i++)
     for (p = 0; p < 3; p++) Draw_time(p, (int16_t)(170 + 15 * i), hi_score[i].best_time[p]);
 
-  for (i = 21; i <= 25; i++) Make_Button(i);
-  Game = 0;
+  for (i = BTN_INSTRUCTIONS; i <= BTN_VUZO10; i++) Make_Button(i);
+  Game = GAME_MENU;
 }
 
 void Opening_menu(void) {
@@ -79,32 +80,30 @@ void Opening_menu(void) {
   Draw_menu();
 
   for (;;) {
-    m_showcur();
-    do {
-      m_readloc();
-    } while (m_keyprs(0) == 0);
-    m_hidecur();
+    Wait_press(WAIT_NO_CLOCK);
 
     hit = 0;
-    for (number = 21; number <= 25 && hit == 0; number++) hit = Check_button(number);
+    for (number = BTN_INSTRUCTIONS; number <= BTN_VUZO10 && hit == 0; number++) hit = Check_button(number);
     if (hit != 0)
       while (m_keyprs(0) != 0) m_readloc();
 
     switch (hit) {
-      case 21:  // Instructions: the pages put back what they covered
+      case BTN_INSTRUCTIONS:  // the pages put back what they covered
         break;
-      case 22:
+      case BTN_MENU_QUIT:
         return;
-      case 23:  // Dari 8
-      case 24:  // Dizu 9
-      case 25:  // Vuzo 10
+      case BTN_DARI8:
+        break;
+      case BTN_DIZU9:
+        break;
+      case BTN_VUZO10:
         break;
       default:  // no button: the pointer is put back, nothing else
         break;
     }
 
     m_setloc(320, 175);
-    if (hit >= 23) {
+    if (hit >= BTN_DARI8) {
       // A puzzle has ended: show the board again with any new time on it.
       cleardevice();
       Draw_menu();

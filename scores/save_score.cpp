@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "platform/host/host.h"
 #include "scores/hi_score.h"
 #include "toolkit/kit.h"
@@ -96,7 +96,7 @@ void Save_score(void) {
   int32_t reading;
   int16_t t;
 
-  if (Game < 1 || Game > 3) return;
+  if (Game < GAME_DARI8 || Game > GAME_VUZO10) return;
 
   // Taken in 32 bits: a clock reading of 9999 or more is no finishing time,
   // whatever it would wrap to in 16.
@@ -104,7 +104,7 @@ void Save_score(void) {
   if (reading < 0 || reading >= NO_TIME) return;
   t = (int16_t)reading;
 
-  Entry_column = (int16_t)(Game - 1);
+  Entry_column = (int16_t)(Game - GAME_DARI8);
   Entry_place = Rank_time(Entry_column, t);
   if (Entry_place >= RANKED_ROWS) return;
   hi_score[Entry_place].best_time[Entry_column] = t;

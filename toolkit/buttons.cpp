@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
@@ -131,7 +131,7 @@ void Button_move(int16_t number) {
 
   // Held: a puzzle's clock keeps running; the pointer is already hidden.
   do {
-    if (Game != 0) Show_time(2);
+    if (Game != GAME_MENU) Show_time(2);
   } while (m_keyprs(0) != 0);
 
   // Up again, exactly as Make_Button left it.

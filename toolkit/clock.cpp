@@ -2,7 +2,7 @@
 // the polling loops happen to see, one second of play for each.
 #include "toolkit/clock.h"
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 

@@ -12,11 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/json_writer.h"
+#include "dump/json_writer.h"
 #include "platform/headless/script.h"
 #include "platform/host/backend.h"
 
 namespace qv::headless {
+
+using dump::JsonWriter;
 
 // Writes the game's own fields into the open top-level object of a dump
 // (the platform cannot see the game's state).

@@ -1,4 +1,5 @@
-// A small streaming JSON writer for the headless state dump: it puts in the
+// A small streaming JSON writer for the headless state dump, shared by the
+// runner and by each subsystem that writes its own fields: it puts in the
 // commas and escapes strings, the caller says what goes where.
 #pragma once
 #include <cstdint>
@@ -6,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::headless {
+namespace qv::dump {
 
 class JsonWriter {
  public:
@@ -46,4 +47,4 @@ class JsonWriter {
 // Code page 437 bytes up to the first NUL (at most max_bytes) as UTF-8.
 std::string cp437_to_utf8(const uint8_t* bytes, size_t max_bytes);
 
-}  // namespace qv::headless
+}  // namespace qv::dump

@@ -1,10 +1,10 @@
-#include "platform/headless/json_writer.h"
+#include "dump/json_writer.h"
 
 #include <cstdio>
 
 #include "platform/kit/screen.h"
 
-namespace qv::headless {
+namespace qv::dump {
 
 void JsonWriter::before_value() {
   if (after_key_) {
@@ -90,4 +90,4 @@ std::string cp437_to_utf8(const uint8_t* bytes, size_t max_bytes) {
   return s;
 }
 
-}  // namespace qv::headless
+}  // namespace qv::dump

@@ -1,0 +1,10 @@
+// The frame's fields of the headless dump.
+#pragma once
+#include "dump/json_writer.h"
+
+namespace qv {
+
+// "game" and "clock" [minutes, seconds].
+void Dump_frame(dump::JsonWriter& out);
+
+}  // namespace qv

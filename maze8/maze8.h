@@ -1,0 +1,13 @@
+// Dari 8, the hexagon path puzzle: what the menu and the instruction pages
+// may call.
+#pragma once
+#include <cstdint>
+
+namespace qv {
+
+// One hexagon with its left corner at (x, y), 37 pixels wide and 20 high,
+// filled with the fill style in force and outlined in the colour in force
+// (it sets neither).
+void Draw_hex(int16_t x, int16_t y);
+
+}  // namespace qv

@@ -1,0 +1,22 @@
+// The polling wait shared by the menu and the puzzles.
+#include "toolkit/wait.h"
+
+#include "toolkit/clock.h"
+#include "toolkit/mouse.h"
+
+namespace qv {
+
+int16_t Wait_press(int16_t clock) {
+  int16_t buttons;
+
+  m_showcur();
+  do {
+    m_readloc();
+    if (clock == WAIT_CLOCK) Show_time(1);
+    buttons = m_keyprs(0);
+  } while (buttons == 0);
+  m_hidecur();
+  return buttons;
+}
+
+}  // namespace qv

@@ -1,0 +1,15 @@
+// The wait every screen's polling loop starts with.
+#pragma once
+#include <cstdint>
+
+namespace qv {
+
+constexpr int16_t WAIT_NO_CLOCK = 0;   // the opening menu: no clock runs
+constexpr int16_t WAIT_CLOCK = 1;      // a puzzle: Show_time(1) on every pass
+
+// Shows the pointer, reads the mouse (and runs the clock) until a button is
+// down, hides the pointer. Returns the buttons' state; the press is judged
+// at mse_xin, mse_yin.
+int16_t Wait_press(int16_t clock);
+
+}  // namespace qv
