@@ -2,6 +2,7 @@
 #include "app/state_dump.h"
 
 #include "frame/frame_dump.h"
+#include "help/help_dump.h"
 #include "scores/scores_dump.h"
 
 namespace qv::app {
@@ -9,6 +10,7 @@ namespace qv::app {
 void write_game_state(dump::JsonWriter& out) {
   Dump_frame(out);
   Dump_scores(out);
+  Dump_help(out);
   // Each puzzle and the instruction pages add their own here, each writing
   // its key only while it is on the screen.
 }

@@ -4,6 +4,7 @@
 
 #include "frame/frame.h"
 #include "frame/globals.h"
+#include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
@@ -89,6 +90,7 @@ void Opening_menu(void) {
 
     switch (hit) {
       case BTN_INSTRUCTIONS:  // the pages put back what they covered
+        Help(HELP_GENERAL);
         break;
       case BTN_MENU_QUIT:
         return;

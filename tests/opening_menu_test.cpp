@@ -27,6 +27,8 @@ class OpeningMenu : public ::testing::Test {
 
   void SetUp() override {
     qvtest::enter_graphics();
+    static unsigned char store[SCREENSTORE_SIZE];
+    Screenstore = store;
     Button_data();
     for (Score_row& row : hi_score)
       for (int p = 0; p < 3; p++) {
@@ -155,9 +157,12 @@ TEST_F(OpeningMenu, PointerGoesBackToTheMiddleAfterEveryClickButQuit) {
   backend.release(200);
   backend.at(300, [&] { no_button = {host::mouse.x, host::mouse.y}; });
 
-  // Instructions: the menu stays as it is, not drawn again.
+  // Instructions: the menu stays as it is, not drawn again. The button's
+  // animation ends near 600; two clicks then close the page's two screens.
   backend.at(350, [] { putpixel(5, 5, 4); });
   backend.click(400, 455, 333);
+  backend.click(650, 300, 300);
+  backend.click(720, 300, 300);
   backend.at(800, [&] {
     after_help = {host::mouse.x, host::mouse.y};
     marker_after_help = screen::pixels[5][5] == 4;

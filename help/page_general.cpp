@@ -1,0 +1,49 @@
+// Page 0: how Quorvane is played, and a word about the game itself.
+#include "help/pages.h"
+
+namespace qv {
+
+static const char* const Opening_lines[PAGE_LINES] = {
+    "In Quorvane, you attempt to solve any",
+    "one of three puzzles as fast as possible.  If",
+    "your time is better than one of the times in",
+    "the opening menu, then the new time will be",
+    "saved.  Instructions on how to solve each",
+    "puzzle will be shown if you click on the help",
+    "button in that puzzle.  About Quorvane:",
+    "Quorvane is a set of three timed logic",
+    "puzzles for the mouse: Dari 8, a path of",
+    "hexagons; Dizu 9, a grid of squares; and",
+    "Vuzo 10, a dial of four turning rings.  Each",
+    "board is made afresh every time you play, so",
+    "no two games are alike.",
+};
+
+static const char* const Notice_lines[PAGE_LINES] = {
+    "Quorvane is free.  You may copy it and share",
+    "it with anyone, as often as you like, so long",
+    "as it stays free of charge and this notice",
+    "goes with it.",
+    "",
+    "Your eight best times for each puzzle are kept",
+    "in the file QV1.SAV, in the folder the game",
+    "is started from.",
+    "",
+    "Good luck, and have fun!",
+    "",
+    "",
+    "                   The Quorvane developers",
+};
+
+void Page_general(void) {
+  Show_lines(Opening_lines, PAGE_LINES);
+  Click_wait();
+
+  Clear_page();
+  Help_screen = 2;
+  Show_lines(Notice_lines, PAGE_LINES);
+  Show_continue();
+  Release_click_wait();
+}
+
+}  // namespace qv

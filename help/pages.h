@@ -1,0 +1,40 @@
+// What the instruction pages share among themselves: the panel's layout,
+// the two waits, and each page's screens.
+#pragma once
+#include <cstdint>
+
+namespace qv {
+
+// The page being shown and its screen (1 or 2); screen 0 while none is.
+extern int16_t Help_page, Help_screen;
+
+constexpr int16_t TEXT_X = 133;          // page text starts here
+constexpr int16_t FIRST_LINE_Y = 80;     // bottom of text line 1
+constexpr int16_t LINE_STEP = 13;
+constexpr int16_t PAGE_LINES = 13;
+constexpr int16_t CONTINUE_X = 133, CONTINUE_Y = 252;
+extern const char CONTINUE_LINE[];
+
+// Text lines 1.. at x = 133, one every 13 pixels from y = 80, in the
+// colour in force.
+void Show_lines(const char* const* lines, int16_t count);
+// Fills the white page area again with its colour-1 outline.
+void Clear_page(void);
+// The continue line in colour 0 at its usual place.
+void Show_continue(void);
+
+// Discards pending keys, then waits for a key or a mouse button.
+void Click_wait(void);
+// Discards pending keys, waits until every mouse button is up, then waits
+// for a key or a new press.
+void Release_click_wait(void);
+
+void Page_general(void);
+void Page_dari8(void);
+void Page_dizu9(void);
+void Page_vuzo10(void);
+
+void Demo_hex_field(void);
+void Demo_square_grid(void);
+
+}  // namespace qv
