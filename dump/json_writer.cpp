@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/kit/screen.h"
-
 namespace qv::dump {
 
 void JsonWriter::before_value() {
@@ -82,12 +80,6 @@ void JsonWriter::write_string(std::string_view s) {
     }
   }
   out_ += '"';
-}
-
-std::string cp437_to_utf8(const uint8_t* bytes, size_t max_bytes) {
-  std::string s;
-  for (size_t i = 0; i < max_bytes && bytes[i] != 0; i++) s += screen::cp437_utf8(bytes[i]);
-  return s;
 }
 
 }  // namespace qv::dump

@@ -44,7 +44,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-// Code page 437 bytes up to the first NUL (at most max_bytes) as UTF-8.
-std::string cp437_to_utf8(const uint8_t* bytes, size_t max_bytes);
-
 }  // namespace qv::dump

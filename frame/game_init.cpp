@@ -4,8 +4,8 @@
 
 #include "PCX_SCRN/pcx_scrn.h"
 #include "frame/frame.h"
-#include "frame/globals.h"
-#include "platform/host/host.h"
+#include "toolkit/screenstore.h"
+#include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"

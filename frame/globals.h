@@ -1,13 +1,5 @@
-// Program-wide state owned by start-up.
+// Kept for code written before the shared state moved to toolkit/: include
+// toolkit/game.h or toolkit/screenstore.h directly instead.
 #pragma once
-#include <cstdint>
-
 #include "toolkit/game.h"
-
-namespace qv {
-
-extern unsigned char* Screenstore; // saves (119,59)-(521,261) under the help pages
-
-constexpr unsigned SCREENSTORE_SIZE = 41418;
-
-}  // namespace qv
+#include "toolkit/screenstore.h"

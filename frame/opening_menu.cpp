@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "frame/frame.h"
-#include "frame/globals.h"
 #include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/wait.h"

@@ -1,9 +1,9 @@
 // Help: saves the screen under the panel, draws the panel, shows the page
 // asked for and puts the screen back.
-#include "frame/globals.h"
 #include "help/help.h"
 #include "help/pages.h"
 #include "toolkit/kit.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "toolkit/game.h"
-#include "platform/host/host.h"
+#include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"

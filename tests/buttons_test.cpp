@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/screen.h"
 #include "support/page_probe.h"

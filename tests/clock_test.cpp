@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "platform/kit/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"

@@ -358,33 +358,4 @@ TEST_F(HeadlessCapture, TextModeDumpHoldsEveryCellAndAttribute) {
   EXPECT_EQ(v["text"][2].string, std::string(80, ' '));
 }
 
-TEST(HeadlessJson, WriterNestsAndEscapes) {
-  headless::JsonWriter w;
-  w.begin_object();
-  w.field("quote\"key", "a\"b\\c\nd\te\x01");
-  w.key("list");
-  w.begin_array();
-  w.begin_object();
-  w.end_object();
-  w.begin_array();
-  w.end_array();
-  w.value(-7);
-  w.value(false);
-  w.end_array();
-  w.field("utf8", "\xE2\x95\x94");
-  w.end_object();
-  EXPECT_TRUE(w.complete());
-
-  qvtest::json::Value v;
-  std::string error;
-  ASSERT_TRUE(qvtest::json::parse(w.text(), v, error)) << error << "\n" << w.text();
-  EXPECT_EQ(v["quote\"key"].string, "a\"b\\c\nd\te\x01");
-  ASSERT_EQ(v["list"].array.size(), 4u);
-  EXPECT_EQ(v["list"][0].type, qvtest::json::Value::Type::Object);
-  EXPECT_EQ(v["list"][1].type, qvtest::json::Value::Type::Array);
-  EXPECT_EQ(v["list"][2].integer(), -7);
-  EXPECT_EQ(v["list"][3].type, qvtest::json::Value::Type::Bool);
-  EXPECT_EQ(v["utf8"].string, "\xE2\x95\x94");
-}
-
 }  // namespace

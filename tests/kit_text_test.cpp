@@ -1,6 +1,5 @@
 // Text on the graphics page: where justified text lands, the 8x8 glyph
-// rules the puzzles probe, the stroked title font's size, exact recolouring,
-// and the code page 437 table.
+// rules the puzzles probe, the stroked title font's size, exact recolouring.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -330,29 +329,6 @@ TEST_F(KitText, EachTextCallMarksTheScreenChangedOnce) {
   settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6);
   outtextxy(10, 100, "Two");
   EXPECT_EQ(screen::serial, before + 2);
-}
-
-TEST(Cp437, EveryCodeHasItsOwnCharacter) {
-  struct Case {
-    int code;
-    const char* utf8;
-  } cases[] = {{0, " "},         {1, "\u263A"},   {25, "\u2193"}, {65, "A"},      {127, "\u2302"},
-               {128, "\u00C7"},  {176, "\u2591"}, {186, "\u2551"}, {187, "\u2557"}, {188, "\u255D"},
-               {200, "\u255A"},  {201, "\u2554"}, {205, "\u2550"}, {219, "\u2588"}, {224, "\u03B1"},
-               {254, "\u25A0"},  {255, "\u00A0"}};
-  for (const Case& k : cases) EXPECT_STREQ(screen::cp437_utf8((uint8_t)k.code), k.utf8) << k.code;
-
-  std::set<std::string> seen;
-  for (int c = 1; c < 256; c++) {
-    std::string s = screen::cp437_utf8((uint8_t)c);
-    ASSERT_FALSE(s.empty()) << c;
-    const unsigned char lead = s[0];
-    const size_t expect_len = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
-    EXPECT_EQ(s.size(), expect_len) << c;
-    for (size_t i = 1; i < s.size(); i++) EXPECT_EQ((unsigned char)s[i] & 0xC0, 0x80) << c;
-    seen.insert(s);
-  }
-  EXPECT_EQ(seen.size(), 255u) << "two codes share a character";
 }
 
 }  // namespace

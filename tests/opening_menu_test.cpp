@@ -6,14 +6,15 @@
 #include <string>
 
 #include "frame/frame.h"
-#include "frame/globals.h"
 #include "platform/host/host.h"
 #include "platform/kit/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/globals.h"
+#include "toolkit/game.h"
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/screen.h"

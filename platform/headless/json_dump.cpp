@@ -28,14 +28,7 @@ std::string dump_state(StateWriter game_state) {
   if (text) {
     out.key("text");
     out.begin_array();
-    for (int r = 0; r < screen::TEXT_ROWS; r++) {
-      std::string row;
-      for (int c = 0; c < screen::TEXT_COLS; c++) {
-        uint8_t ch = screen::text_chars[r][c];
-        row += ch == 0 ? " " : screen::cp437_utf8(ch);  // a NUL cell shows blank
-      }
-      out.value(row);
-    }
+    for (int r = 0; r < screen::TEXT_ROWS; r++) out.value(screen::text_row_utf8(r));
     out.end_array();
     out.key("attrs");
     out.begin_array();

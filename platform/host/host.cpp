@@ -119,11 +119,7 @@ void echo_text_screen() {
                                                                                  : screen::cursor_row;
   std::string out;
   for (int r = 0; r < rows; r++) {
-    std::string line;
-    for (int c = 0; c < screen::TEXT_COLS; c++) {
-      uint8_t ch = screen::text_chars[r][c];
-      line += (ch == 0) ? " " : screen::cp437_utf8(ch);
-    }
+    std::string line = screen::text_row_utf8(r);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;
     out += '\n';

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/backend.h"
+#include "platform/host/services.h"
 
 namespace qv::host {
 
@@ -35,10 +36,6 @@ void mouse_moved(int x, int y);            // clamps to the limits
 void mouse_button(int button, bool down);  // 0 left, 1 right, 2 middle
 void reset_mouse();                        // driver reset: centre, limits, counts
 
-// ---- Start-up choices from the command line -----------------------------
-extern bool seed_given;
-extern uint32_t seed_value;
-
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;
 extern bool display_open;
@@ -46,9 +43,6 @@ extern bool display_open;
 // ---- Ending the program -------------------------------------------------
 // Exit status a close request ends with (1 while a start-up failure waits).
 extern int close_status;
-// Runs once if the program is closed before it ends by itself: the name
-// entry uses it so that a ranked time is never lost.
-void set_close_hook(void (*hook)(void));
 // The window was closed, Ctrl+C came, or the script said close: end now.
 [[noreturn]] void close_now();
 // End the program with this status (close hook not run).

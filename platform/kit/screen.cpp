@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dump/cp437.h"
+
 namespace qv::screen {
 
 Mode mode = Mode::Text;
@@ -35,6 +37,8 @@ uint32_t ega_rgb(int value) {
   };
   return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
 }
+
+std::string text_row_utf8(int row) { return dump::cp437_to_utf8(text_chars[row], TEXT_COLS); }
 
 uint32_t text_rgb(int index) { return ega_rgb(default_palette[index & 15]); }
 

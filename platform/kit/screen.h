@@ -2,6 +2,7 @@
 // and the pointer. The kit and the console write it; backends present it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace qv::screen {
 
@@ -44,8 +45,8 @@ uint32_t text_rgb(int index);
 extern const uint8_t default_palette[16];
 void reset_palette();
 
-// Code page 437 character as UTF-8 (1 to 3 bytes, NUL-terminated).
-const char* cp437_utf8(uint8_t ch);
+// Text row 0..24 as UTF-8, all 80 cells (a cell never written reads blank).
+std::string text_row_utf8(int row);
 
 // Rendering helpers shared by the backends and the snapshot writer.
 // Text screen at 8 x 16 cells: 640 x 400 colour indices; blink_on chooses

@@ -1,9 +1,9 @@
 // Code page 437 as UTF-8, for the text dumps and the terminal echo of the
 // text screen. Code 0 shows as a space; 1..31 and 127 are the PC's graphic
 // symbols, not control characters.
-#include "platform/kit/screen.h"
+#include "dump/cp437.h"
 
-namespace qv::screen {
+namespace qv::dump {
 namespace {
 
 // Escapes keep the table plain ASCII; each row lists 16 codes.
@@ -30,4 +30,10 @@ constexpr const char* kUtf8[256] = {
 
 const char* cp437_utf8(uint8_t ch) { return kUtf8[ch]; }
 
-}  // namespace qv::screen
+std::string cp437_to_utf8(const uint8_t* bytes, size_t count) {
+  std::string s;
+  for (size_t i = 0; i < count; i++) s += kUtf8[bytes[i]];
+  return s;
+}
+
+}  // namespace qv::dump

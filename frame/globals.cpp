@@ -1,7 +1,0 @@
-#include "frame/globals.h"
-
-namespace qv {
-
-unsigned char* Screenstore = nullptr;
-
-}  // namespace qv
