@@ -7,7 +7,7 @@ namespace qv::dump {
 namespace {
 
 // Escapes keep the table plain ASCII; each row lists 16 codes.
-constexpr const char* kUtf8[256] = {
+constexpr const char* UTF8[256] = {
     " ", "\xE2\x98\xBA", "\xE2\x98\xBB", "\xE2\x99\xA5", "\xE2\x99\xA6", "\xE2\x99\xA3", "\xE2\x99\xA0", "\xE2\x80\xA2", "\xE2\x97\x98", "\xE2\x97\x8B", "\xE2\x97\x99", "\xE2\x99\x82", "\xE2\x99\x80", "\xE2\x99\xAA", "\xE2\x99\xAB", "\xE2\x98\xBC",  // 00
     "\xE2\x96\xBA", "\xE2\x97\x84", "\xE2\x86\x95", "\xE2\x80\xBC", "\xC2\xB6", "\xC2\xA7", "\xE2\x96\xAC", "\xE2\x86\xA8", "\xE2\x86\x91", "\xE2\x86\x93", "\xE2\x86\x92", "\xE2\x86\x90", "\xE2\x88\x9F", "\xE2\x86\x94", "\xE2\x96\xB2", "\xE2\x96\xBC",  // 10
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20
@@ -28,11 +28,11 @@ constexpr const char* kUtf8[256] = {
 
 }  // namespace
 
-const char* cp437_utf8(uint8_t ch) { return kUtf8[ch]; }
+const char* cp437_utf8(uint8_t ch) { return UTF8[ch]; }
 
 std::string cp437_to_utf8(const uint8_t* bytes, size_t count) {
   std::string s;
-  for (size_t i = 0; i < count; i++) s += kUtf8[bytes[i]];
+  for (size_t i = 0; i < count; i++) s += UTF8[bytes[i]];
   return s;
 }
 

@@ -14,13 +14,13 @@
 namespace qv {
 
 // Left edge of each puzzle's names; the times' parts sit at fixed offsets.
-static const int16_t Column_x[3] = {90, 250, 410};
+constexpr int16_t COLUMN_X[3] = {90, 250, 410};
 
 // One best time as m:ss, built from four right-justified parts so that the
 // colon and the seconds stay in place whatever the minutes' width.
 static void Draw_time(int16_t column, int16_t y, int16_t t) {
   int16_t m, s;
-  int16_t right = (int16_t)(Column_x[column] + 116);  // minutes' right edge
+  int16_t right = (int16_t)(COLUMN_X[column] + 116);  // minutes' right edge
   char text[8];
 
   if (t >= NO_TIME) {
@@ -63,7 +63,7 @@ static void Draw_menu(void) {
     for (p = 0; p < 3; p++) {
       std::memcpy(name, hi_score[i].best_name[p], 12);
       name[12] = '\0';
-      outtextxy(Column_x[p], 170 + 15 * i, name);
+      outtextxy(COLUMN_X[p], 170 + 15 * i, name);
     }
 
   settextjustify(2, 0);

@@ -8,7 +8,7 @@ constexpr int16_t NO_TIME = 9999;
 constexpr int SCORE_ROWS = 10;     // eight shown and ranked, two carried along
 constexpr int RANKED_ROWS = 8;
 constexpr int SAVE_FILE_SIZE = 428;
-extern const char SAVE_FILE_NAME[]; // "QV1.SAV"
+inline constexpr char SAVE_FILE_NAME[] = "QV1.SAV";
 
 struct Score_row {
   char best_name[3][12];           // Dari 8, Dizu 9, Vuzo 10

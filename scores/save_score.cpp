@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "toolkit/game.h"
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 
 namespace qv {
 
-static const char* const Puzzle_name[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
-static const char* const Place_name[RANKED_ROWS] = {"1st", "2cd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+constexpr const char* PUZZLE_NAME[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
+constexpr const char* PLACE_NAME[RANKED_ROWS] = {"1st", "2cd", "3rd", "4th", "5th", "6th", "7th", "8th"};
 
 constexpr int16_t NAME_LENGTH = 10;
 
@@ -56,8 +56,8 @@ static void Draw_entry_screen(void) {
   settextstyle(0, 0, 1);
   rectangle(265, 95, 375, 115);
   outtextxy(320, 80, "Please enter your name:");
-  outtextxy(320, 130, Puzzle_name[Entry_column]);
-  std::strcpy(place, Place_name[Entry_place]);
+  outtextxy(320, 130, PUZZLE_NAME[Entry_column]);
+  std::strcpy(place, PLACE_NAME[Entry_place]);
   std::strcat(place, " Place");
   outtextxy(320, 145, place);
 }

@@ -15,7 +15,6 @@
 
 namespace qv {
 
-const char SAVE_FILE_NAME[] = "QV1.SAV";
 Score_row hi_score[SCORE_ROWS];
 
 constexpr int ROW_BYTES = 42;

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "toolkit/game.h"
 #include "platform/kit/draw_state.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
 #include "toolkit/clock.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/game.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/clock.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 

@@ -10,7 +10,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "support/page_probe.h"
 
 namespace qv {

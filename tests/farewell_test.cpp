@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/frame.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {

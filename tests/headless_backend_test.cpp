@@ -13,7 +13,8 @@
 #include "headless_png.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/host/virtual_clock.h"
+#include "platform/screen/screen.h"
 #include "support/scripted_backend.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
   start("wait 100000\n");
   auto t = b().time_of_day();
   EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 0, 0, 0}));
-  EXPECT_EQ(b().calendar_time(), headless::START_CALENDAR_TIME);
+  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME);
 
   b().input_read();
   b().input_read();
@@ -74,7 +75,7 @@ TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
   EXPECT_EQ(b().now_ms(), 61236);
   t = b().time_of_day();
   EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 1, 1, 23}));
-  EXPECT_EQ(b().calendar_time(), headless::START_CALENDAR_TIME + 61);
+  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME + 61);
   b().pause(0);
   EXPECT_EQ(b().now_ms(), 61236);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "toolkit/mouse.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 
 #include "frame/frame.h"
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/game.h"
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "platform/sdl/frame_compose.h"
 
 namespace qv::sdl {

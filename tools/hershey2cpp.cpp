@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int kMaxGlyphs = 96;  // codes 32..127
-constexpr int kPenUp = -128;    // marker in the point list
+constexpr int MAX_GLYPHS = 96;  // codes 32..127
+constexpr int PEN_UP = -128;    // marker in the point list
 
 struct Glyph {
   int left = 0, right = 0;
-  std::vector<std::pair<int, int>> points;  // (kPenUp, kPenUp) lifts the pen
+  std::vector<std::pair<int, int>> points;  // (PEN_UP, PEN_UP) lifts the pen
 };
 
 [[noreturn]] void fail(const std::string& where, const std::string& why) {
@@ -68,7 +68,7 @@ Glyph parse_record(const std::string& rec, const std::string& where) {
   for (int i = 1; i < pairs; i++) {
     char cx = rec[8 + 2 * i], cy = rec[9 + 2 * i];
     if (cx == ' ' && cy == 'R') {
-      g.points.emplace_back(kPenUp, kPenUp);
+      g.points.emplace_back(PEN_UP, PEN_UP);
       continue;
     }
     int x, y;
@@ -98,7 +98,7 @@ std::vector<Glyph> read_font(const char* path) {
     }
     record += line;
     if (record.size() < expected) continue;  // wrapped onto the next line
-    if (glyphs.size() < kMaxGlyphs)
+    if (glyphs.size() < MAX_GLYPHS)
       glyphs.push_back(parse_record(record, std::string(path) + ":" + std::to_string(record_line)));
     record.clear();
   }

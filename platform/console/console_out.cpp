@@ -9,22 +9,16 @@
 #include "platform/console/console.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
 
-constexpr uint8_t kPlainAttr = 0x07;  // light grey on black
-uint8_t text_attr = kPlainAttr;
+uint8_t text_attr = screen::TEXT_PLAIN;
 
 // Console text on the graphics page: light grey glyphs on colour 0 cells.
-constexpr int kCellW = 8, kCellH = 14, kGlyphTop = 3;
-constexpr int kPageInk = 7, kPagePaper = 0;
-
-void fill_text_screen(uint8_t attr) {
-  std::memset(screen::text_chars, ' ', sizeof screen::text_chars);
-  std::memset(screen::text_attrs, attr, sizeof screen::text_attrs);
-}
+constexpr int CELL_W = 8, CELL_H = 14, GLYPH_TOP = 3;
+constexpr int PAGE_INK = 7, PAGE_PAPER = 0;
 
 void scroll_up() {
   std::memmove(screen::text_chars[0], screen::text_chars[1], sizeof screen::text_chars[0] * (screen::TEXT_ROWS - 1));
@@ -45,12 +39,12 @@ void line_feed() {
 }
 
 void draw_page_cell(int col, int row, uint8_t ch) {
-  const int x0 = (col - 1) * kCellW, y0 = (row - 1) * kCellH;
+  const int x0 = (col - 1) * CELL_W, y0 = (row - 1) * CELL_H;
   const kit::Glyph8x8& g = kit::font8x8[ch];
-  for (int y = 0; y < kCellH; y++) {
-    const int gr = y - kGlyphTop;
+  for (int y = 0; y < CELL_H; y++) {
+    const int gr = y - GLYPH_TOP;
     const uint8_t bits = gr >= 0 && gr < 8 ? g[gr] : 0;
-    for (int x = 0; x < kCellW; x++) kit::plot(x0 + x, y0 + y, (bits >> (7 - x)) & 1 ? kPageInk : kPagePaper);
+    for (int x = 0; x < CELL_W; x++) kit::plot(x0 + x, y0 + y, (bits >> (7 - x)) & 1 ? PAGE_INK : PAGE_PAPER);
   }
 }
 
@@ -103,10 +97,8 @@ int write_formatted(bool crlf, const char* format, va_list args) {
 void textmode(int /*newmode*/) {
   // Only the 80 x 25 colour mode exists; every mode number selects it.
   screen::mode = screen::Mode::Text;
-  text_attr = kPlainAttr;
-  fill_text_screen(kPlainAttr);
-  screen::cursor_col = screen::cursor_row = 1;
-  screen::changed();
+  text_attr = screen::TEXT_PLAIN;
+  screen::clear_text_screen(screen::TEXT_PLAIN);
 }
 
 void textcolor(int newcolor) { text_attr = static_cast<uint8_t>((text_attr & 0x70) | (newcolor & 0x8F)); }
@@ -122,11 +114,7 @@ void gotoxy(int col, int row) {
 int wherex(void) { return screen::cursor_col; }
 int wherey(void) { return screen::cursor_row; }
 
-void clrscr(void) {
-  fill_text_screen(text_attr);
-  screen::cursor_col = screen::cursor_row = 1;
-  screen::changed();
-}
+void clrscr(void) { screen::clear_text_screen(text_attr); }
 
 int cprintf(const char* format, ...) {
   va_list args;

@@ -1,7 +1,7 @@
 // The text screen as a picture: 80 x 25 cells of 8 x 16 pixels, each 8x8
 // glyph row shown twice, in the sixteen text colours (indices 0..15).
 #include "platform/kit/font8x8.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::screen {
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/host/host.h"
+#include "platform/host/virtual_clock.h"
 
 namespace qv::headless {
 
@@ -14,7 +15,7 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void on_interrupt(int) { interrupted = 1; }
 
-class HeadlessBackend : public host::Backend {
+class HeadlessBackend : public host::VirtualClockBackend {
  public:
   HeadlessBackend(Script script, StateWriter game_state)
       : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
@@ -49,15 +50,6 @@ class HeadlessBackend : public host::Backend {
     }
     now_ = end;
   }
-
-  int64_t now_ms() override { return now_; }
-
-  host::TimeOfDay time_of_day() override {
-    int64_t t = 12 * 3600000LL + now_;
-    return host::TimeOfDay{int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60), int(t / 10 % 100)};
-  }
-
-  int64_t calendar_time() override { return START_CALENDAR_TIME + now_ / 1000; }
 
   bool interactive() override { return true; }
 
@@ -151,7 +143,6 @@ class HeadlessBackend : public host::Backend {
 
   std::deque<Command> todo_;
   StateWriter game_state_;
-  int64_t now_ = 0;
   int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
   bool waiting_ = false;
   int64_t wait_until_ = 0;

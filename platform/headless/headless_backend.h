@@ -37,7 +37,4 @@ bool write_snapshot(const std::string& path, std::string& error);
 std::string dump_state(StateWriter game_state);
 bool write_dump(const std::string& path, StateWriter game_state, std::string& error);
 
-// The calendar time the virtual clock starts from (2026-01-01 12:00:00 UTC).
-constexpr int64_t START_CALENDAR_TIME = 1767268800;
-
 }  // namespace qv::headless

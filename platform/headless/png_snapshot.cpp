@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::headless {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::headless {
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/kit/screen.h"
+#include "platform/host/virtual_clock.h"
+#include "platform/screen/screen.h"
 
 namespace qv::host {
 
@@ -12,22 +13,12 @@ namespace {
 
 // Unit tests run on this: nothing to show, no input of its own, and a clock
 // that only moves when the program reads input or pauses.
-class QuietBackend : public Backend {
+class QuietBackend : public VirtualClockBackend {
  public:
   bool open(std::string&) override { return true; }
   void input_read() override { now_ += 1; }
   void pause(unsigned ms) override { now_ += ms; }
-  int64_t now_ms() override { return now_; }
-  TimeOfDay time_of_day() override {
-    int64_t t = 12 * 3600000LL + now_;
-    return TimeOfDay{int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60),
-                     int(t / 10 % 100)};
-  }
-  int64_t calendar_time() override { return 1700000000 + now_ / 1000; }
   bool interactive() override { return false; }
-
- private:
-  int64_t now_ = 0;
 };
 
 QuietBackend quiet;

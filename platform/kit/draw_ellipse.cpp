@@ -7,7 +7,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/kit/raster.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::kit {
 
@@ -170,7 +170,7 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
   const bool full = span >= 360;
   const double start = static_cast<double>(kit::mod360(stangle));
   const double sweep = static_cast<double>(kit::mod360(span));
-  constexpr double slack = 1e-9;
+  constexpr double SLACK = 1e-9;
   const int64_t ry = kit::y_radius(radius);
   const double stretch = ry > 0 ? static_cast<double>(radius) / static_cast<double>(ry) : 1.0;
   kit::curve_points(x, y, radius, [&](int64_t dx, int64_t dy) {
@@ -179,7 +179,7 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
       a -= start;
       while (a < 0) a += 360.0;
       while (a >= 360.0) a -= 360.0;
-      if (a > sweep + slack && a < 360.0 - slack) return;
+      if (a > sweep + SLACK && a < 360.0 - SLACK) return;
     }
     kit::put(x + dx, y + dy, c);
   });

@@ -4,7 +4,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/kit/raster.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::kit {
 

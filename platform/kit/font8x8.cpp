@@ -12,7 +12,7 @@ namespace {
 
 using Glyphs = std::array<Glyph8x8, 256>;
 
-constexpr std::string_view kPictures = R"(
+constexpr std::string_view GLYPH_PICTURES = R"(
 01 smiley
 .######.
 #......#
@@ -1883,7 +1883,7 @@ constexpr bool is_row(std::string_view line) {
 }
 
 constexpr void read_pictures(Glyphs& g) {
-  std::string_view rest = kPictures;
+  std::string_view rest = GLYPH_PICTURES;
   int code = -1, row = 8;
   while (!rest.empty()) {
     size_t end = rest.find('\n');
@@ -1912,7 +1912,7 @@ struct Arms {
   int up, down, left, right;
 };
 
-constexpr Arms kBoxArms[40] = {
+constexpr Arms BOX_ARMS[40] = {
     // 179..191
     {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
     {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0},
@@ -1982,7 +1982,7 @@ constexpr Glyph8x8 box_glyph(Arms a) {
 constexpr Glyphs build() {
   Glyphs g{};
   read_pictures(g);
-  for (int i = 0; i < 40; i++) g[179 + i] = box_glyph(kBoxArms[i]);
+  for (int i = 0; i < 40; i++) g[179 + i] = box_glyph(BOX_ARMS[i]);
   for (int r = 0; r < 8; r++) {
     g[176][r] = r % 2 ? 0x22 : 0x88;       // light shade
     g[177][r] = r % 2 ? 0x55 : 0xAA;       // medium shade
@@ -1996,13 +1996,13 @@ constexpr Glyphs build() {
   return g;
 }
 
-constexpr Glyphs kGlyphs = build();
+constexpr Glyphs GLYPHS = build();
 
 constexpr bool digits_keep_edges_clear() {
   for (int ch = '0'; ch <= '9'; ch++) {
-    if (kGlyphs[ch][7] != 0) return false;
+    if (GLYPHS[ch][7] != 0) return false;
     for (int r = 0; r < 8; r++)
-      if (kGlyphs[ch][r] & 0x81) return false;
+      if (GLYPHS[ch][r] & 0x81) return false;
   }
   return true;
 }
@@ -2010,6 +2010,6 @@ static_assert(digits_keep_edges_clear(), "digits must leave row 7 and columns 0 
 
 }  // namespace
 
-constinit const std::array<Glyph8x8, 256> font8x8 = kGlyphs;
+constinit const std::array<Glyph8x8, 256> font8x8 = GLYPHS;
 
 }  // namespace qv::kit

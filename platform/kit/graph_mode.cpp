@@ -6,7 +6,7 @@
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 
@@ -50,14 +50,12 @@ int graphresult(void) {
   return r;
 }
 
-// Leaving graphics sets the text mode again, which clears the text screen.
+// Leaving graphics sets the text mode again, which clears the text screen
+// to light grey on black; the console's colours are left as they were.
 void restorecrtmode(void) {
   screen::mode = screen::Mode::Text;
-  std::memset(screen::text_chars, ' ', sizeof screen::text_chars);
-  std::memset(screen::text_attrs, 0x07, sizeof screen::text_attrs);
-  screen::cursor_col = screen::cursor_row = 1;
   screen::reset_palette();
-  screen::changed();
+  screen::clear_text_screen(screen::TEXT_PLAIN);
 }
 
 void closegraph(void) { restorecrtmode(); }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::kit {
 

@@ -10,29 +10,29 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
-#include "platform/kit/screen.h"
 #include "platform/kit/triplex.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 namespace {
 
-constexpr int kMinSize = 1, kMaxSize = 10;
+constexpr int MIN_SIZE = 1, MAX_SIZE = 10;
 
 // Triplex scale per size, in hundredths of a pixel per font unit (vertical).
 // Size 6 sets the menu title's capitals about 40 pixels high; the smaller
 // sizes keep the subtitle and the progress heading inside the page.
-constexpr int kTriplexScale[kMaxSize] = {28, 54, 80, 108, 150, 192, 224, 256, 288, 320};
+constexpr int TRIPLEX_SCALE[MAX_SIZE] = {28, 54, 80, 108, 150, 192, 224, 256, 288, 320};
 
 // The page's pixels are taller than wide (circles are 0.775 as high as
 // wide), so stroked glyphs are stretched sideways to keep their shape.
-constexpr double kPixelAspect = 0.775;
+constexpr double PIXEL_ASPECT = 0.775;
 
 // The triplex text box, in font units: a little room above the capitals
 // (which start at -12) down to the bottom of the descenders.
-constexpr int kBoxTop = -14, kBoxBottom = 16;
+constexpr int BOX_TOP = -14, BOX_BOTTOM = 16;
 
-double triplex_sy() { return kTriplexScale[kit::text_size - 1] / 100.0; }
-double triplex_sx() { return triplex_sy() / kPixelAspect; }
+double triplex_sy() { return TRIPLEX_SCALE[kit::text_size - 1] / 100.0; }
+double triplex_sx() { return triplex_sy() / PIXEL_ASPECT; }
 
 const kit::TriplexGlyph* triplex_glyph(unsigned char ch) {
   int i = ch - 32;
@@ -62,7 +62,7 @@ int text_width(const unsigned char* s) {
 
 int text_height() {
   // Both the box's top and bottom unit rows are inside it.
-  if (kit::text_font == FONT_TRIPLEX) return px((kBoxBottom - kBoxTop) * triplex_sy()) + 1;
+  if (kit::text_font == FONT_TRIPLEX) return px((BOX_BOTTOM - BOX_TOP) * triplex_sy()) + 1;
   return 8 * kit::text_size;
 }
 
@@ -93,7 +93,7 @@ void draw_triplex(int left, int top, const unsigned char* s) {
         continue;
       }
       int x = left + px((pen + p.x - g->left) * sx);
-      int y = top + px((p.y - kBoxTop) * sy);
+      int y = top + px((p.y - BOX_TOP) * sy);
       if (down) kit::draw_line(last_x, last_y, x, y, kit::color, LINE_THIN);
       down = true;
       last_x = x;
@@ -112,7 +112,7 @@ void settextstyle(int font, int direction, int charsize) {
     kit::graph_error = KIT_BAD_FONT;
   // Text is always laid out horizontally; the direction is only remembered.
   kit::text_direction = direction;
-  kit::text_size = charsize < kMinSize ? kMinSize : charsize > kMaxSize ? kMaxSize : charsize;
+  kit::text_size = charsize < MIN_SIZE ? MIN_SIZE : charsize > MAX_SIZE ? MAX_SIZE : charsize;
 }
 
 void settextjustify(int horiz, int vert) {

@@ -1,15 +1,14 @@
 // Interrupt 33h: the mouse driver functions the game calls, answered from
 // the host's pointer and buttons.
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
 #include "platform/mouse/interrupt.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 
 namespace {
 
 int hide_count = -1;  // the pointer shows while this is 0, as drivers count it
-int mickeys_x = 8, mickeys_y = 16;
 
 void update_pointer() {
   bool shown = host::mouse.present && hide_count == 0;
@@ -83,9 +82,7 @@ int int86(int intno, union Registers* inregs, union Registers* outregs) {
       set_range(m.ymin, m.ymax, (int16_t)in.x.cx, (int16_t)in.x.dx, screen::HEIGHT - 1);
       update_pointer();
       break;
-    case 15:  // motion units per 8 pixels; positions here are absolute
-      mickeys_x = in.x.cx;
-      mickeys_y = in.x.dx;
+    case 15:  // motion units per 8 pixels: positions here are absolute
       break;
     default:
       break;

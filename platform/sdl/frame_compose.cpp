@@ -1,7 +1,7 @@
 // Turning the page or the text screen into the colours the window shows.
 #include "platform/sdl/frame_compose.h"
 
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qv::sdl {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qv::sdl {

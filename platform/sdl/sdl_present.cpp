@@ -3,7 +3,7 @@
 // neighbour, then smoothed to the 4:3 letterbox, so edges stay crisp at
 // any window size.
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qv::sdl {

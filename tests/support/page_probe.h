@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qvtest {
 

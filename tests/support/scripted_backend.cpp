@@ -68,11 +68,6 @@ void ScriptedBackend::input_read() {
     throw ScriptOverrun("the script ran out and the game is still polling");
 }
 
-host::TimeOfDay ScriptedBackend::time_of_day() {
-  int64_t t = 12 * 3600000LL + now_;
-  return host::TimeOfDay{int(t / 3600000 % 24), int(t / 60000 % 60), int(t / 1000 % 60), int(t / 10 % 100)};
-}
-
 static void release_everything() {
   host::clear_keys();
   for (int b = 0; b < 3; b++) host::mouse_button(b, false);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/host/backend.h"
+#include "platform/host/virtual_clock.h"
 
 namespace qvtest {
 
@@ -18,7 +18,7 @@ struct ScriptOverrun : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class ScriptedBackend : public qv::host::Backend {
+class ScriptedBackend : public qv::host::VirtualClockBackend {
  public:
   using Action = std::function<void()>;
 
@@ -47,14 +47,10 @@ class ScriptedBackend : public qv::host::Backend {
   bool open(std::string&) override { return true; }
   void input_read() override;
   void pause(unsigned ms) override { advance(ms); }
-  int64_t now_ms() override { return now_; }
-  qv::host::TimeOfDay time_of_day() override;
-  int64_t calendar_time() override { return 1700000000 + now_ / 1000; }
   bool interactive() override { return true; }
 
  private:
   std::multimap<int64_t, Action> actions_;
-  int64_t now_ = 0;
   int64_t reads_ = 0;
   int64_t last_action_ = 0;
   int64_t overrun_ = 60000;

@@ -1,4 +1,4 @@
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 #include <cstring>
 
@@ -17,16 +17,14 @@ int pointer_x = 320, pointer_y = 175;
 uint64_t serial = 1;
 void (*watcher)() = nullptr;
 
-const uint8_t default_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
 namespace {
 struct PaletteInit {
-  PaletteInit() { std::memcpy(palette, default_palette, sizeof palette); }
+  PaletteInit() { std::memcpy(palette, DEFAULT_PALETTE, sizeof palette); }
 } palette_init;
 }  // namespace
 
 void reset_palette() {
-  std::memcpy(palette, default_palette, sizeof palette);
+  std::memcpy(palette, DEFAULT_PALETTE, sizeof palette);
   changed();
 }
 
@@ -38,8 +36,15 @@ uint32_t ega_rgb(int value) {
   return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
 }
 
+void clear_text_screen(uint8_t attr) {
+  std::memset(text_chars, ' ', sizeof text_chars);
+  std::memset(text_attrs, attr, sizeof text_attrs);
+  cursor_col = cursor_row = 1;
+  changed();
+}
+
 std::string text_row_utf8(int row) { return dump::cp437_to_utf8(text_chars[row], TEXT_COLS); }
 
-uint32_t text_rgb(int index) { return ega_rgb(default_palette[index & 15]); }
+uint32_t text_rgb(int index) { return ega_rgb(DEFAULT_PALETTE[index & 15]); }
 
 }  // namespace qv::screen
