@@ -1,0 +1,230 @@
+// Reads every #include in the tree and refuses an edge that goes up the
+// layers: the game reaches the platform only through toolkit/kit.h and
+// platform/host/services.h, the platform never sees the game, the toolkit
+// never sees the screens built on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which folders a folder's files may include from ("*": anything). A file
+// belongs to the longest folder in the table that holds it.
+struct Layer {
+  const char* folder;
+  std::vector<std::string> may_include;
+};
+
+const std::vector<Layer> LAYERS = {
+    // Plain text work (JSON, code page 437) that everything may use.
+    {"dump", {"dump"}},
+    // The platform, bottom up: what is on show, what the backends share,
+    // the kit, console and mouse driver on them, the backends on top.
+    {"platform/screen", {"platform/screen", "dump"}},
+    {"platform/host", {"platform/host", "platform/screen"}},
+    {"platform/kit", {"platform/kit", "platform/host", "platform/screen"}},
+    {"platform/console", {"platform/console", "platform/kit", "platform/host", "platform/screen"}},
+    {"platform/mouse", {"platform/mouse", "platform/host", "platform/screen"}},
+    {"platform/headless",
+     {"platform/headless", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
+      "dump"}},
+    {"platform/sdl",
+     {"platform/sdl", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
+      "dump"}},
+    {"platform/web",
+     {"platform/web", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
+      "dump"}},
+    // The game, bottom up. The puzzles and the instruction pages are peers.
+    {"toolkit", {"toolkit", "dump"}},
+    {"scores", {"scores", "toolkit", "dump"}},
+    {"PCX_SCRN", {"PCX_SCRN", "toolkit"}},
+    {"maze8", {"maze8", "toolkit", "scores", "help", "dump"}},
+    {"find9", {"find9", "toolkit", "scores", "help", "dump"}},
+    {"dial10", {"dial10", "toolkit", "scores", "help", "dump"}},
+    {"help", {"help", "toolkit", "dump", "maze8/maze8.h"}},
+    {"frame", {"frame", "toolkit", "scores", "PCX_SCRN", "maze8", "find9", "dial10", "help", "dump"}},
+    // The program, and what builds, tests and measures it.
+    {"app", {"*"}},
+    {"tests", {"*"}},
+    {"tools", {"*"}},
+    {"bench", {"*"}},
+    {"fuzz", {"*"}},
+};
+
+// The platform headers the game sees: the kit, console and mouse driver
+// through toolkit/kit.h alone, the host's two services from anywhere.
+struct Seam {
+  const char* from;  // a file, or a folder of game code
+  const char* to;
+};
+const std::vector<Seam> SEAM = {
+    {"toolkit/kit.h", "platform/kit/graphics.h"},
+    {"toolkit/kit.h", "platform/console/console.h"},
+    {"toolkit/kit.h", "platform/mouse/interrupt.h"},
+    {"toolkit", "platform/host/services.h"},
+    {"scores", "platform/host/services.h"},
+    {"PCX_SCRN", "platform/host/services.h"},
+    {"maze8", "platform/host/services.h"},
+    {"find9", "platform/host/services.h"},
+    {"dial10", "platform/host/services.h"},
+    {"help", "platform/host/services.h"},
+    {"frame", "platform/host/services.h"},
+};
+
+// Only the window backend sees SDL; libpng only the headless snapshots.
+struct System {
+  const char* header_prefix;
+  std::vector<std::string> allowed;
+};
+const std::vector<System> SYSTEM = {
+    {"SDL", {"platform/sdl", "tests", "tools", "bench", "fuzz", "app"}},
+    {"png.h", {"platform/headless", "tests", "tools", "bench", "fuzz"}},
+    {"emscripten", {"platform/web", "tests", "tools", "bench", "fuzz"}},
+};
+
+bool within(const std::string& path, const std::string& folder) {
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
+}
+
+const Layer* layer_of(const std::string& path) {
+  const Layer* best = nullptr;
+  for (const Layer& l : LAYERS)
+    if (within(path, l.folder) && (!best || std::string(l.folder).size() > std::string(best->folder).size()))
+      best = &l;
+  return best;
+}
+
+bool seam_allows(const std::string& from, const std::string& to) {
+  for (const Seam& s : SEAM)
+    if (to == s.to && (from == s.from || within(from, s.from))) return true;
+  return false;
+}
+
+bool skipped_dir(const fs::path& p) {
+  std::string name = p.filename().string();
+  return name.empty() || name[0] == '.' || name == "build" || name == "work";
+}
+
+// Every edge the table refuses, as "file:line: what".
+std::vector<std::string> upward_edges(const fs::path& root) {
+  static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  static const std::regex angled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+  std::vector<std::string> refused;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_directory()) {
+      if (skipped_dir(it->path())) it.disable_recursion_pending();
+      continue;
+    }
+    std::string ext = it->path().extension().string();
+    if (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".inc") continue;
+    const std::string file = fs::relative(it->path(), root).generic_string();
+    if (file.find('/') == std::string::npos) continue;  // nothing lives at the top
+    const Layer* layer = layer_of(file);
+    std::ifstream in(it->path());
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      number++;
+      std::smatch m;
+      const std::string where = file + ":" + std::to_string(number) + ": ";
+      if (std::regex_search(line, m, angled)) {
+        const std::string header = m[1];
+        for (const System& s : SYSTEM) {
+          if (header.compare(0, std::string(s.header_prefix).size(), s.header_prefix) != 0) continue;
+          bool ok = false;
+          for (const std::string& a : s.allowed) ok = ok || within(file, a);
+          if (!ok) refused.push_back(where + "<" + header + "> is for " + s.allowed.front() + " only");
+        }
+        continue;
+      }
+      if (!std::regex_search(line, m, quoted)) continue;
+      if (!layer) {
+        refused.push_back(where + "a folder the layer table does not know: add it there");
+        break;
+      }
+      const std::string header = m[1];
+      bool ok = false;
+      for (const std::string& a : layer->may_include) ok = ok || a == "*" || within(header, a);
+      if (ok || seam_allows(file, header)) continue;
+      if (header.find("..") != std::string::npos || !fs::exists(root / header))
+        refused.push_back(where + "\"" + header + "\" is not named from the source root");
+      else
+        refused.push_back(where + layer->folder + "/ may not include \"" + header + "\"");
+    }
+  }
+  return refused;
+}
+
+std::string listed(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += "  " + l + "\n";
+  return s;
+}
+
+TEST(IncludeLayers, NoEdgeInTheTreeGoesUpTheLayers) {
+  const fs::path root = QV_SOURCE_ROOT;
+  ASSERT_TRUE(fs::exists(fs::path(root) / "toolkit/kit.h")) << root;
+  const std::vector<std::string> refused = upward_edges(root);
+  EXPECT_TRUE(refused.empty()) << "includes that go up the layers:\n" << listed(refused);
+}
+
+// A small tree with one of each kind of edge, to show what is refused.
+TEST(IncludeLayers, TheTableRefusesExactlyTheUpwardEdges) {
+  const fs::path root = fs::current_path() / "tree";
+  auto put = [&](const std::string& file, const std::string& text) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  put("frame/globals.h", "");
+  put("maze8/maze8.h", "");
+  put("maze8/board.h", "");
+  put("help/help.h", "");
+  put("toolkit/kit.h", "#include \"platform/kit/graphics.h\"\n");
+  put("platform/kit/graphics.h", "");
+  put("platform/kit/screen.h", "");
+  put("platform/host/services.h", "");
+  put("platform/host/host.h", "");
+
+  struct Case {
+    const char* file;
+    const char* text;
+    bool refused;
+  } cases[] = {
+      {"toolkit/wait.cpp", "#include \"frame/globals.h\"\n", true},
+      {"toolkit/mouse.cpp", "  #  include \"toolkit/kit.h\"\n", false},
+      {"maze8/play.cpp", "#include \"help/help.h\"\n#include \"scores/hi_score.h\"\n", false},
+      {"help/demo.cpp", "#include \"maze8/maze8.h\"\n", false},
+      {"help/other.cpp", "#include \"maze8/board.h\"\n", true},
+      {"scores/save.cpp", "#include \"platform/host/services.h\"\n", false},
+      {"scores/entry.cpp", "#include \"platform/host/host.h\"\n", true},
+      {"frame/menu.cpp", "#include \"platform/kit/graphics.h\"\n", true},
+      {"frame/main.cpp", "#include \"../toolkit/kit.h\"\n", true},
+      {"platform/host/host.cpp", "#include \"platform/kit/screen.h\"\n", true},
+      {"platform/kit/text.cpp", "#include \"toolkit/kit.h\"\n", true},
+      {"dump/json.cpp", "#include \"platform/host/host.h\"\n", true},
+      {"find9/draw.cpp", "#include <SDL.h>\n", true},
+      {"scores/file.cpp", "#include <png.h>\n", true},
+      {"newfolder/x.cpp", "#include \"toolkit/kit.h\"\n", true},
+      {"app/main.cpp", "#include \"platform/host/host.h\"\n#include \"frame/globals.h\"\n", false},
+      {"tests/t.cpp", "#include \"platform/kit/screen.h\"\n#include <png.h>\n", false},
+  };
+  for (const Case& c : cases) put(c.file, c.text);
+
+  const std::vector<std::string> refused = upward_edges(root);
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const std::string& r : refused) found = found || r.rfind(std::string(c.file) + ":", 0) == 0;
+    EXPECT_EQ(found, c.refused) << c.file << "\nrefused:\n" << listed(refused);
+  }
+  // The fixture's own headers are all in order.
+  for (const std::string& r : refused) EXPECT_EQ(r.find("toolkit/kit.h:"), std::string::npos) << r;
+}
+
+}  // namespace
