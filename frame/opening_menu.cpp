@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "find9/find9.h"
 #include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
@@ -97,6 +98,7 @@ void Opening_menu(void) {
       case BTN_DARI8:
         break;
       case BTN_DIZU9:
+        Play_nine();
         break;
       case BTN_VUZO10:
         break;

@@ -33,6 +33,10 @@ static void Count_one_second(void) {
   }
 }
 
+void Add_clock_seconds(int16_t seconds) {
+  for (int16_t i = 0; i < seconds; i++) Count_one_second();
+}
+
 void Show_time(int16_t mode) {
   int16_t x = mse_xin, y = mse_yin;
   int hidden = 0;

@@ -11,5 +11,8 @@ extern struct time timepr;
 
 void Init_timer(void);
 void Show_time(int16_t mode);
+// Counts seconds of play as the clock's ticks do (the same 99-minute rule
+// and cap), without drawing: for penalties.
+void Add_clock_seconds(int16_t seconds);
 
 }  // namespace qv

@@ -36,6 +36,9 @@ long time(long* timer);                // calendar seconds
 // boards on every build.
 void srand(unsigned seed);
 int rand(void);
+// Tests hand rand a fixed sequence of draws (0..32767) from a source of
+// their own; nullptr gives the generator back.
+void set_rand_source(int (*source)(void));
 
 char* itoa(int value, char* string, int radix);
 

@@ -1,0 +1,34 @@
+// Dizu 9's fields of the headless dump: the numbers, and the marks as the
+// squares show them.
+#include "dump/json_writer.h"
+#include "find9/find9.h"
+
+namespace qv {
+
+void Dump_dizu9(dump::JsonWriter& out) {
+  int16_t c, r;
+
+  if (Nine_phase == NINE_OFF) return;
+  out.key("dizu9");
+  out.begin_object();
+  out.field("phase", Nine_phase == NINE_REVEAL ? "reveal" : "playing");
+  out.key("values");
+  out.begin_array();
+  for (r = 0; r < NINE_ROWS; r++) {
+    out.begin_array();
+    for (c = 0; c < NINE_COLUMNS; c++) out.value((int)FIND9[c][r]);
+    out.end_array();
+  }
+  out.end_array();
+  out.key("marked");
+  out.begin_array();
+  for (r = 0; r < NINE_ROWS; r++) {
+    out.begin_array();
+    for (c = 0; c < NINE_COLUMNS; c++) out.value((int)Square_marked(c, r));
+    out.end_array();
+  }
+  out.end_array();
+  out.end_object();
+}
+
+}  // namespace qv

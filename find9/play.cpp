@@ -1,0 +1,129 @@
+// Dizu 9's play loop: marking squares, the check with its penalty, and
+// giving up to see the solution.
+#include "find9/find9.h"
+#include "scores/hi_score.h"
+#include "toolkit/buttons.h"
+#include "toolkit/clock.h"
+#include "toolkit/kit.h"
+#include "toolkit/mouse.h"
+#include "toolkit/wait.h"
+
+namespace qv {
+
+int16_t Nine_phase = NINE_OFF;
+
+constexpr int16_t UNMARKED = 15;
+constexpr int16_t MARKED = 11;
+constexpr int16_t DIGIT = 8;
+constexpr int16_t WRONG_PAUSE_MS = 2100;
+constexpr int16_t WRONG_PENALTY_SECONDS = 2;
+
+// The count, the words and their box; drawn again in colour 0 to erase.
+static void Wrong_message(int16_t n, int16_t colour_count, int16_t colour_text) {
+  char text[8];
+
+  setcolor(colour_count);
+  outtextxy(240, 300, itoa(n, text, 10));
+  setcolor(colour_text);
+  outtextxy(337, 300, "Squares marked wrong");
+  rectangle(220, 290, 420, 310);
+}
+
+static void Report_wrong(int16_t n) {
+  Wrong_message(n, 11, 15);
+  delay(WRONG_PAUSE_MS);
+  Wrong_message(n, 0, 0);
+  // The DOS program added the seconds and carried a minute with no cap, so
+  // 99:58 became 100:00; counted as clock seconds they stop where the clock
+  // itself stops.
+  Add_clock_seconds(WRONG_PENALTY_SECONDS);
+}
+
+// The solution replaces the player's marks; a board that was already right
+// is ranked like a solved one. Ends on a key or a mouse button, left unread.
+static void Give_up(void) {
+  int16_t n = Check_loc(0);
+
+  Nine_phase = NINE_REVEAL;
+  setcolor(15);
+  if (n == 0) {
+    outtextxy(320, 300, "CORRECT !!");
+    Nine_phase = NINE_OFF;
+    Save_score();
+    // Name entry leaves its own screen in colour 13; otherwise the board
+    // is still there.
+    if (getcolor() == 15) Nine_phase = NINE_REVEAL;
+  } else {
+    outtextxy(320, 300, "CLICK TO CONTINUE");
+  }
+  rectangle(240, 290, 400, 310);
+
+  // Keys typed during play must not end the wait.
+  while (kbhit()) getch();
+  while (!kbhit() && m_keyprs(0) == 0) {
+  }
+}
+
+void Play_nine(void) {
+  Make_nine();
+  Draw_nine();
+  Nine_phase = NINE_PLAYING;
+
+  for (;;) {
+    Wait_press(WAIT_CLOCK);
+    if (Check_button(BTN_CHECK)) {
+      int16_t n = Check_loc(1);
+      if (n == 0) {
+        setcolor(15);
+        outtextxy(320, 300, "CORRECT !!");
+        Nine_phase = NINE_OFF;
+        Save_score();
+        return;
+      }
+      Report_wrong(n);
+    }
+    if (Check_button(BTN_QUIT)) {
+      Give_up();
+      Nine_phase = NINE_OFF;
+      return;
+    }
+    // The clock runs on while the button is held.
+    while (m_keyprs(0) != 0) Show_time(1);
+    Check_nine();
+  }
+}
+
+void Check_nine(void) {
+  int16_t x = mse_xin, y = mse_yin, c, r;
+
+  setcolor(1);
+  if (x < 80 || x > 560 || y < 30 || y > 272) return;
+  c = (int16_t)((x - 80) / 30);
+  r = (int16_t)((y - 30) / 22);
+  if (c >= NINE_COLUMNS || r >= NINE_ROWS) return;  // the right and bottom edges
+
+  // Off the digit to the fill. A click on an outline reads colour 1, not
+  // white, and so always unmarks: the DOS program did the same.
+  while (getpixel(x, y) == DIGIT) x++;
+  setfillstyle(1, getpixel(x, y) == UNMARKED ? MARKED : UNMARKED);
+  Draw_square(r, c);
+}
+
+int16_t Check_loc(int16_t mode) {
+  int16_t count = 0, c, r, target, marked;
+
+  for (c = 0; c < NINE_COLUMNS; c++)
+    for (r = 0; r < NINE_ROWS; r++) {
+      target = Target_square(c, r);
+      marked = Square_marked(c, r);
+      if (target == marked) continue;
+      count++;
+      if (mode == 0) {
+        setfillstyle(1, target ? MARKED : UNMARKED);
+        Draw_square(r, c);
+      }
+    }
+  return count;
+}
+
+}  // namespace qv
