@@ -1,0 +1,32 @@
+// Running the quorvane binary from a test: headless scripts, its output and
+// exit status, and its JSON dumps. Files are named after the running test.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_json.h"
+
+namespace qvtest {
+
+std::string binary();                           // $QV_BINARY
+std::string name(const std::string& suffix);    // "<test name>-<suffix>"
+std::string slurp(const std::string& path);
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out, err;
+};
+
+// Starts the binary with standard input from /dev/null and its output in
+// the two files; finish waits for it and reads them.
+pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err);
+Outcome finish(pid_t pid, const std::string& out, const std::string& err);
+Outcome run(const std::vector<std::string>& args);
+// Writes the script and runs it headless, with any further options.
+Outcome run_script(const std::string& script, std::vector<std::string> more = {});
+
+json::Value read_dump(const std::string& path);  // a test failure if malformed
+
+}  // namespace qvtest
