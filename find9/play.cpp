@@ -1,6 +1,7 @@
 // Dizu 9's play loop: marking squares, the check with its penalty, and
 // giving up to see the solution.
 #include "find9/find9.h"
+#include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/clock.h"
@@ -71,6 +72,12 @@ void Play_nine(void) {
 
   for (;;) {
     Wait_press(WAIT_CLOCK);
+    if (Check_button(BTN_HELP)) {
+      // The page covers the board until it puts it back.
+      Nine_phase = NINE_OFF;
+      Help(HELP_DIZU9);
+      Nine_phase = NINE_PLAYING;
+    }
     if (Check_button(BTN_CHECK)) {
       int16_t n = Check_loc(1);
       if (n == 0) {

@@ -18,6 +18,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {
@@ -49,6 +50,8 @@ class PlayNine : public ::testing::Test {
   void SetUp() override {
     qvtest::enter_graphics();
     Button_data();
+    static unsigned char store[SCREENSTORE_SIZE];  // start-up's block for the instruction pages
+    Screenstore = store;
     for (Score_row& row : hi_score)
       for (int p = 0; p < 3; p++) {
         std::memset(row.best_name[p], 0, 12);
@@ -298,6 +301,35 @@ TEST_F(PlayNine, EachFailedCheckCostsTwoClockSecondsWithinTheClocksCap) {
     EXPECT_EQ(min, c.want_min) << c.min << ":" << c.sec;
     EXPECT_EQ(sec, c.want_sec) << c.min << ":" << c.sec;
   }
+}
+
+TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
+  constexpr int HELP_X = 410, HELP_Y = 335;
+  click_square(200, 6, 3);
+  int64_t t = 2100;  // just after a tick
+  qvtest::Pixels board_before, board_open, board_after;
+  int16_t sec_after = -1, min_after = -1;
+  backend.at(t, [&] {
+    board_before = qvtest::region(80, 30, 560, 272);
+    Bonus_time_min = 0;
+    Bonus_time_sec = 10;
+  });
+  backend.click(t + 10, HELP_X, HELP_Y);
+  backend.at(t + 5000, [&] { board_open = qvtest::region(80, 30, 560, 272); });
+  backend.click(t + 10000, 320, 200);  // past the text
+  backend.click(t + 30000, 320, 200);  // past the demonstration
+  backend.at(t + 30500, [&] {
+    board_after = qvtest::region(80, 30, 560, 272);
+    min_after = Bonus_time_min;
+    sec_after = Bonus_time_sec;
+  });
+  end_game(t + 30600);
+  Play_nine();
+
+  EXPECT_NE(board_open, board_before) << "the page was open";
+  EXPECT_EQ(board_after, board_before) << "the board and its mark come back";
+  EXPECT_EQ(min_after, 0);
+  EXPECT_EQ(sec_after, 11) << "thirty seconds of reading count as one";
 }
 
 TEST_F(PlayNine, GivingUpShowsExactlyTheTargetsWhateverWasMarked) {
