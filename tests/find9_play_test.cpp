@@ -78,6 +78,15 @@ class PlayNine : public ::testing::Test {
 
   void click_square(int64_t ms, int c, int r) { backend.click(ms, fill_x(c), fill_y(r)); }
 
+  // Clicks every target from ms on; returns when the next click may come.
+  int64_t mark_targets(int64_t ms) {
+    for (auto [c, r] : target_list) {
+      click_square(ms, c, r);
+      ms += 100;
+    }
+    return ms;
+  }
+
   // Gives up at ms and clicks the solution away a second later.
   void end_game(int64_t ms) {
     backend.click(ms, QUIT_X, QUIT_Y);
@@ -392,11 +401,7 @@ TEST_F(PlayNine, TheGiveUpWaitIgnoresKeysTypedDuringPlayAndEndsOnTheNextKeyOrCli
 }
 
 TEST_F(PlayNine, MarkingTheTargetsAndCheckingRanksTheTimeAtOnce) {
-  int64_t t = 200;
-  for (auto [c, r] : target_list) {
-    click_square(t, c, r);
-    t += 100;
-  }
+  int64_t t = mark_targets(200);
   backend.click(t, CHECK_X, CHECK_Y);
   qvtest::Pixels entry;
   backend.at(t + 500, [&] { entry = qvtest::region(250, 70, 390, 150); });
@@ -425,11 +430,7 @@ TEST_F(PlayNine, MarkingTheTargetsAndCheckingRanksTheTimeAtOnce) {
 
 TEST_F(PlayNine, ASolvedBoardThatDoesNotRankShowsCorrectAndReturns) {
   for (Score_row& row : hi_score) row.best_time[1] = 0;  // nothing beats these
-  int64_t t = 200;
-  for (auto [c, r] : target_list) {
-    click_square(t, c, r);
-    t += 100;
-  }
+  int64_t t = mark_targets(200);
   backend.click(t, CHECK_X, CHECK_Y);
   Play_nine();
 
@@ -444,11 +445,7 @@ TEST_F(PlayNine, ASolvedBoardThatDoesNotRankShowsCorrectAndReturns) {
 }
 
 TEST_F(PlayNine, QuitOnARightBoardRanksItThenWaitsForAClick) {
-  int64_t t = 200;
-  for (auto [c, r] : target_list) {
-    click_square(t, c, r);
-    t += 100;
-  }
+  int64_t t = mark_targets(200);
   backend.click(t, QUIT_X, QUIT_Y);
   backend.type(t + 500, "Bo\r");
   int box = -1;
