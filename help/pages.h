@@ -26,7 +26,7 @@ void Show_continue(void);
 // Discards pending keys, then waits for a key or a mouse button.
 void Click_wait(void);
 // Discards pending keys, waits until every mouse button is up, then waits
-// for a key or a new press.
+// as Click_wait does (keys typed meanwhile are dropped too).
 void Release_click_wait(void);
 
 void Page_general(void);

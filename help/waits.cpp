@@ -26,7 +26,7 @@ void Release_click_wait(void) {
   Discard_keys();
   while (m_keyprs(0) != 0) {
   }
-  Key_or_button();
+  Click_wait();
 }
 
 }  // namespace qv
