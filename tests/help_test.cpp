@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dump/json_writer.h"
-#include "frame/globals.h"
 #include "help/help.h"
 #include "help/help_dump.h"
 #include "platform/host/host.h"
@@ -18,6 +17,7 @@
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/kit.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {
