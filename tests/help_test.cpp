@@ -13,11 +13,10 @@
 #include "help/help.h"
 #include "help/help_dump.h"
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/kit.h"
-#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {
@@ -154,8 +153,6 @@ class HelpPages : public ::testing::Test {
 
   void SetUp() override {
     qvtest::enter_graphics();
-    static unsigned char store[SCREENSTORE_SIZE];
-    Screenstore = store;
     backend.set_overrun(3000);
     srand(7);
   }

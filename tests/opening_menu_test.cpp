@@ -14,7 +14,6 @@
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
-#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {
@@ -28,8 +27,6 @@ class OpeningMenu : public ::testing::Test {
 
   void SetUp() override {
     qvtest::enter_graphics();
-    static unsigned char store[SCREENSTORE_SIZE];
-    Screenstore = store;
     Button_data();
     for (Score_row& row : hi_score)
       for (int p = 0; p < 3; p++) {

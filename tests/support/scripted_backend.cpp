@@ -3,6 +3,7 @@
 #include "platform/host/host.h"
 #include "platform/kit/graphics.h"
 #include "platform/mouse/interrupt.h"
+#include "toolkit/screenstore.h"
 
 namespace qvtest {
 
@@ -97,6 +98,8 @@ void enter_graphics() {
   qv::Registers regs{};
   regs.x.ax = 0;
   qv::int86(0x33, &regs, &regs);
+  static unsigned char store[qv::SCREENSTORE_SIZE];
+  qv::Screenstore = store;
 }
 
 }  // namespace qvtest

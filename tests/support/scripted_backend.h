@@ -67,7 +67,8 @@ class BackendScope {
 };
 
 // The graphics page as start-up leaves it: 640 x 350, cleared, the final
-// palette, 8x8 font, the mouse driver reset, the pointer hidden.
+// palette, 8x8 font, the mouse driver reset, the pointer hidden, the
+// screen-save buffer obtained.
 void enter_graphics();
 
 }  // namespace qvtest
