@@ -162,10 +162,10 @@ TEST_F(Buttons, EdgesBelongToTheButtonAndOnePixelOutsideMisses) {
   for (const Case& c : cases) {
     mse_xin = c.x;
     mse_yin = c.y;
-    uint64_t before = screen::serial;
+    const qvtest::OnShow before = qvtest::on_show();
     EXPECT_EQ(Check_button(23), c.hit ? 23 : 0) << "(" << c.x << "," << c.y << ")";
     if (!c.hit) {
-      EXPECT_EQ(screen::serial, before) << "a miss draws nothing";
+      EXPECT_TRUE(qvtest::on_show() == before) << "a miss draws nothing";
     }
   }
 }
@@ -174,9 +174,9 @@ TEST_F(Buttons, AClickBetweenTheMenuButtonsHitsNone) {
   for (int16_t number = 21; number <= 25; number++) Make_Button(number);
   mse_xin = 240;
   mse_yin = 130;
-  uint64_t before = screen::serial;
+  const qvtest::OnShow before = qvtest::on_show();
   for (int16_t number = 21; number <= 25; number++) EXPECT_EQ(Check_button(number), 0);
-  EXPECT_EQ(screen::serial, before);
+  EXPECT_TRUE(qvtest::on_show() == before);
 }
 
 // The digit cells of the clock: text column 20, row 24, five characters.

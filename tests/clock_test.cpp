@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
@@ -76,12 +77,12 @@ TEST_F(Clock, InitTimerDrawsTheFrameAndLabelAndTheFirstTickReads0001) {
   EXPECT_EQ(Current_time, 5);
   EXPECT_EQ(digits_shown(), digits_as("00:01"));
 
-  // Within the same second nothing changes and nothing is drawn.
-  uint64_t serial = screen::serial;
+  // Within the same second nothing changes on the clock or the screen.
+  const qvtest::OnShow shown = qvtest::on_show();
   backend.advance(900);
   Show_time(1);
   EXPECT_EQ(Bonus_time_sec, 1);
-  EXPECT_EQ(screen::serial, serial);
+  EXPECT_TRUE(qvtest::on_show() == shown);
 
   backend.advance(100);
   Show_time(1);
@@ -110,6 +111,22 @@ TEST_F(Clock, ATickAdvancesOneSecondAndStopsWrappingAt99Minutes) {
   }
 }
 
+// What a window could show at each change of the screen during a tick:
+// whether the pointer was on show, and whether the digits were new yet.
+struct Seen {
+  bool pointer;
+  bool digits_new;
+};
+std::vector<Seen> seen_during_tick;
+qvtest::Pixels digits_before_tick;
+
+void look_at_the_screen() {
+  seen_during_tick.push_back(
+      {screen::pointer_shown, qvtest::region(DIGITS_L, DIGITS_T, DIGITS_R, DIGITS_B) != digits_before_tick});
+}
+
+// Near the digits the pointer is off the screen from before they change
+// until after they are drawn; elsewhere, and in mode 2, it never goes off.
 TEST_F(Clock, PointerIsHiddenWhileTheDigitsAreDrawnOnlyWhenNearThem) {
   struct Case {
     int16_t mode, x, y;
@@ -118,24 +135,34 @@ TEST_F(Clock, PointerIsHiddenWhileTheDigitsAreDrawnOnlyWhenNearThem) {
       {1, 100, 320, true}, {1, 279, 301, true}, {1, 0, 349, true},    {1, 280, 320, false},
       {1, 100, 300, false}, {1, 500, 100, false}, {2, 100, 320, false}, {2, 279, 349, false},
   };
-  // What a tick changes on screen with the pointer left alone.
   m_showcur();
-  mse_xin = 500;
-  mse_yin = 100;
-  uint64_t before = screen::serial;
-  tick(2);
-  uint64_t drawing = screen::serial - before;
-  ASSERT_GT(drawing, 0u) << "the digits are drawn";
-
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at (" << c.x << "," << c.y << ")");
     mse_xin = c.x;
     mse_yin = c.y;
-    before = screen::serial;
+    digits_before_tick = digits_shown();
+    seen_during_tick.clear();
+    screen::watcher = look_at_the_screen;
     tick(c.mode);
-    // Hiding and showing again each change what is on show once.
-    EXPECT_EQ(screen::serial - before, drawing + (c.hides ? 2 : 0))
-        << "mode " << c.mode << " at (" << c.x << "," << c.y << ")";
-    EXPECT_TRUE(screen::pointer_shown) << "mode " << c.mode << " at (" << c.x << "," << c.y << ")";
+    screen::watcher = nullptr;
+
+    ASSERT_FALSE(seen_during_tick.empty());
+    EXPECT_TRUE(seen_during_tick.back().digits_new) << "the tick drew new digits";
+    EXPECT_TRUE(seen_during_tick.back().pointer) << "the pointer is back after the tick";
+    bool pointer_went_off = false, digits_changed_under_pointer = false;
+    for (const Seen& s : seen_during_tick) {
+      pointer_went_off = pointer_went_off || !s.pointer;
+      digits_changed_under_pointer = digits_changed_under_pointer || (s.pointer && s.digits_new);
+    }
+    if (c.hides) {
+      // The last change shows the pointer again over the finished digits.
+      for (size_t k = 0; k + 1 < seen_during_tick.size(); k++)
+        EXPECT_FALSE(seen_during_tick[k].pointer && seen_during_tick[k].digits_new) << "change " << k;
+      EXPECT_TRUE(pointer_went_off);
+    } else {
+      EXPECT_FALSE(pointer_went_off) << "the pointer flickered off";
+      EXPECT_TRUE(digits_changed_under_pointer);
+    }
   }
   m_hidecur();
 }
@@ -163,10 +190,10 @@ TEST_F(Clock, HoursPast99MinutesNeverWrapTheReading) {
   Game = 1;
   Score_row saved[SCORE_ROWS];
   std::memcpy(saved, hi_score, sizeof saved);
-  uint64_t serial = screen::serial;
+  const qvtest::OnShow shown = qvtest::on_show();
   Save_score();
   EXPECT_EQ(std::memcmp(saved, hi_score, sizeof saved), 0);
-  EXPECT_EQ(screen::serial, serial);
+  EXPECT_TRUE(qvtest::on_show() == shown) << "no entry screen";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
+#include "support/page_probe.h"
 
 namespace qv {
 namespace {
@@ -687,28 +688,39 @@ TEST_F(KitDraw, ColoursAreMaskedAndPixelsReadBack) {
   EXPECT_EQ(kit::fill_color, 11);
 }
 
-// One visible change per drawing call, however many pixels it sets.
-TEST_F(KitDraw, EachDrawingCallMarksTheScreenChangedOnce) {
+// A window presents a new frame only when the screen says it changed: every
+// call that changes what is on show must say so, or the window goes stale.
+TEST_F(KitDraw, EveryCallThatChangesThePageTellsTheWindow) {
   const int square[] = {10, 10, 300, 10, 300, 300, 10, 300};
   uint8_t img[4 + 4 * 4 * 2];
-  const std::function<void()> calls[] = {
-      [] { cleardevice(); },
-      [] { putpixel(1, 1, 3); },
-      [] { line(0, 0, 639, 349); },
-      [] { rectangle(5, 5, 600, 300); },
-      [] { circle(320, 175, 100); },
-      [] { arc(320, 175, 0, 180, 100); },
-      [&] { fillpoly(4, square); },
-      [] { floodfill(320, 175, 15); },
-      [&] { getimage(0, 0, 15, 3, img); putimage(20, 20, img, PUT_COPY); },
-      [] { setpalette(3, 9); },
-      [] { setbkcolor(2); },
+  struct Case {
+    const char* what;
+    std::function<void()> prepare, call;
+  } cases[] = {
+      {"cleardevice", [] { putpixel(1, 1, 3); }, [] { cleardevice(); }},
+      {"putpixel", [] {}, [] { putpixel(1, 1, 3); }},
+      {"line", [] {}, [] { line(0, 0, 639, 349); }},
+      {"rectangle", [] {}, [] { rectangle(5, 5, 600, 300); }},
+      {"circle", [] {}, [] { circle(320, 175, 100); }},
+      {"arc", [] {}, [] { arc(320, 175, 0, 180, 100); }},
+      {"fillpoly", [] {}, [&] { fillpoly(4, square); }},
+      {"floodfill", [] {}, [] { floodfill(320, 175, 15); }},
+      {"putimage", [&] { putpixel(0, 0, 5); getimage(0, 0, 15, 3, img); }, [&] { putimage(20, 20, img, PUT_COPY); }},
+      {"setpalette", [] {}, [] { setpalette(3, 9); }},
+      {"setbkcolor", [] {}, [] { setbkcolor(2); }},
+      {"outtextxy", [] {}, [] { outtextxy(10, 10, "one call"); }},
+      {"outtextxy triplex", [] { settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6); },
+       [] { outtextxy(10, 100, "Two"); }},
   };
-  int i = 0;
-  for (const auto& call : calls) {
-    const uint64_t before = screen::serial;
-    call();
-    EXPECT_EQ(screen::serial - before, 1u) << "call " << i++;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cleardevice();
+    c.prepare();
+    const qvtest::OnShow before = qvtest::on_show();
+    const uint64_t serial = screen::serial;
+    c.call();
+    ASSERT_FALSE(qvtest::on_show() == before) << "the call shows something new";
+    EXPECT_NE(screen::serial, serial) << "but the window was not told";
   }
 }
 

@@ -322,14 +322,5 @@ TEST_F(KitText, BadArgumentsAreRefusedSafely) {
   EXPECT_GT(qvtest::count_colour(636, 346, 639, 349, 15), 0);
 }
 
-TEST_F(KitText, EachTextCallMarksTheScreenChangedOnce) {
-  uint64_t before = screen::serial;
-  outtextxy(10, 10, "one call");
-  EXPECT_EQ(screen::serial, before + 1);
-  settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6);
-  outtextxy(10, 100, "Two");
-  EXPECT_EQ(screen::serial, before + 2);
-}
-
 }  // namespace
 }  // namespace qv

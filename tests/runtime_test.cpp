@@ -24,19 +24,18 @@ TEST(Random, SameSeedGivesTheSameSequenceOnEveryBuild) {
   }
 }
 
-TEST(Random, StaysInRangeAndScalesAsThePuzzlesDoIt) {
+// Draws stay in 0..32767, and scaled as the puzzles scale them
+// (rand() x 8 / 32768 + 1) every value turns up about an eighth of the time.
+TEST(Random, StaysInRangeAndCoversEveryScaledValue) {
   srand(777);
   int seen[8] = {};
   for (int i = 0; i < 20000; i++) {
     int r = rand();
     ASSERT_GE(r, 0);
     ASSERT_LE(r, 32767);
-    int v = (int)((long)r * 8 / 32768) + 1;  // 1..8
-    ASSERT_GE(v, 1);
-    ASSERT_LE(v, 8);
-    seen[v - 1]++;
+    seen[(long)r * 8 / 32768]++;
   }
-  for (int n : seen) EXPECT_GT(n, 2000);  // every value turns up about an eighth of the time
+  for (int n : seen) EXPECT_GT(n, 2000);
 }
 
 TEST(Itoa, Conversions) {

@@ -125,7 +125,7 @@ TEST_F(SaveScore, RankingTakesThePlaceAfterEqualTimesOrNone) {
     Game = c.game;
     finish_at(c.min, c.sec);
     if (c.place >= 0) script_keys(keys_of("Ann\r"));
-    uint64_t serial = screen::serial;
+    const qvtest::OnShow shown = qvtest::on_show();
 
     Save_score();
 
@@ -143,7 +143,7 @@ TEST_F(SaveScore, RankingTakesThePlaceAfterEqualTimesOrNone) {
       }
 
     if (c.place < 0) {
-      EXPECT_EQ(screen::serial, serial) << "nothing is drawn";
+      EXPECT_TRUE(qvtest::on_show() == shown) << "nothing is drawn";
       EXPECT_TRUE(file_bytes(SAVE_FILE_NAME).empty()) << "nothing is saved";
       continue;
     }

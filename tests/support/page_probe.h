@@ -22,6 +22,20 @@ inline Pixels region(int left, int top, int right, int bottom) {
 
 inline Pixels whole_page() { return region(0, 0, qv::screen::WIDTH - 1, qv::screen::HEIGHT - 1); }
 
+// Everything a window would show of the graphics page: its pixels, the
+// palette, and the pointer. Two equal readings look the same to a player.
+struct OnShow {
+  Pixels page;
+  std::vector<uint8_t> palette;
+  bool pointer;
+  int pointer_x, pointer_y;
+  bool operator==(const OnShow&) const = default;
+};
+inline OnShow on_show() {
+  using namespace qv::screen;
+  return OnShow{whole_page(), std::vector<uint8_t>(palette, palette + 16), pointer_shown, pointer_x, pointer_y};
+}
+
 inline int count_colour(int left, int top, int right, int bottom, int colour) {
   int n = 0;
   for (int y = top; y <= bottom; y++)

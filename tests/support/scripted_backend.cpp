@@ -63,7 +63,6 @@ void ScriptedBackend::advance(int64_t ms) {
 }
 
 void ScriptedBackend::input_read() {
-  reads_++;
   advance(1);
   if (actions_.empty() && now_ > last_action_ + overrun_)
     throw ScriptOverrun("the script ran out and the game is still polling");

@@ -40,7 +40,6 @@ class ScriptedBackend : public qv::host::VirtualClockBackend {
   // Moves the clock on by ms, running what falls due.
   void advance(int64_t ms);
   int64_t now() const { return now_; }
-  int64_t input_reads() const { return reads_; }
   // Virtual ms after the last action before an input read throws.
   void set_overrun(int64_t ms) { overrun_ = ms; }
 
@@ -51,7 +50,6 @@ class ScriptedBackend : public qv::host::VirtualClockBackend {
 
  private:
   std::multimap<int64_t, Action> actions_;
-  int64_t reads_ = 0;
   int64_t last_action_ = 0;
   int64_t overrun_ = 60000;
 };
