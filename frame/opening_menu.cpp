@@ -2,6 +2,7 @@
 // buttons; the main loop that runs until Quit.
 #include <cstring>
 
+#include "dial10/dial10.h"
 #include "frame/frame.h"
 #include "find9/find9.h"
 #include "help/help.h"
@@ -101,6 +102,7 @@ void Opening_menu(void) {
         Play_nine();
         break;
       case BTN_VUZO10:
+        Dial_10();
         break;
       default:  // no button: the pointer is put back, nothing else
         break;

@@ -1,0 +1,41 @@
+// Vuzo 10's fields of the headless dump: what the dial is doing, the numbers
+// of every ring slot by slot, and the ring offsets.
+#include "dial10/dial.h"
+#include "dial10/dial10.h"
+
+namespace qv {
+
+static const char* Phase_name(int16_t phase) {
+  switch (phase) {
+    case DIAL_TURNING: return "turning";
+    case DIAL_FLASHING: return "flashing";
+    case DIAL_REVEAL: return "reveal";
+    default: return "playing";
+  }
+}
+
+// "turning" is a turn the player asked for; the give-up's own turns stay
+// "reveal", and the flashing of a solved dial is "flashing" either way.
+void Dump_vuzo10(dump::JsonWriter& out) {
+  int16_t r, j;
+
+  if (Dial_phase == DIAL_OFF) return;
+  out.key("vuzo10");
+  out.begin_object();
+  out.field("phase", Phase_name(Dial_phase));
+  out.key("rings");
+  out.begin_array();
+  for (r = 1; r <= RINGS; r++) {
+    out.begin_array();
+    for (j = 1; j <= 4 * r; j++) out.value((int)Slot_number(r, j));
+    out.end_array();
+  }
+  out.end_array();
+  out.key("offsets");
+  out.begin_array();
+  for (r = 1; r <= RINGS; r++) out.value((int)Ring_count[r]);
+  out.end_array();
+  out.end_object();
+}
+
+}  // namespace qv
