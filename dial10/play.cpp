@@ -3,6 +3,7 @@
 // solved dial and the give-up that turns the rings to a solution.
 #include "dial10/dial.h"
 #include "dial10/dial10.h"
+#include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
@@ -24,6 +25,16 @@ static constexpr unsigned MESSAGE_MS = 800;
 static const int16_t Spoke_step[2][5] = {{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}};
 static const int16_t Number_step[2][5] = {{2, 1, 0, 3, 2}, {2, 3, 4, 1, 2}};
 
+// The spokes between the slot borders cross the circles that bound their
+// ring, and some border spokes start on one. Erasing a frame in colour 0
+// used to leave holes in those circles that stayed for the rest of the game;
+// they are drawn again after every erase.
+static void Mend_ring_circles(int16_t ring) {
+  setcolor(15);
+  if (ring > 1) circle(c_xoff, c_yoff, 40 * (ring - 1));
+  if (ring < RINGS) circle(c_xoff, c_yoff, 40 * ring);
+}
+
 void Rotate_ring(int16_t direction, int16_t ring) {
   int16_t d = direction != DIAL_ACW ? 1 : 0;
   int16_t step, before = Dial_phase;
@@ -44,6 +55,7 @@ void Rotate_ring(int16_t direction, int16_t ring) {
     if (step < 4) {
       if (step > 0) delay(FRAME_MS);
       Draw_ring(ring, Spoke_step[d][step], Number_step[d][step], NUM_ERASE);
+      Mend_ring_circles(ring);
     }
   }
   Dial_phase = before;
@@ -112,6 +124,10 @@ void Play_dial(void) {
     if (hit != 0) Rotate_ring((int16_t)((hit - BTN_RING_FIRST) % 2), (int16_t)((hit - 3) / 2));
 
     if (Check_button(BTN_HELP)) {
+      Help(HELP_VUZO10);
+      // The page returns on the press that closes it; that press is not
+      // also a click on whatever button lies under where the panel was.
+      while (m_keyprs(0) != 0) m_readloc();
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {
