@@ -126,7 +126,8 @@ TEST(DialBoard, OneSlotTurnsMoveEveryNumberToTheNeighbouringSlot) {
     turn(r, 1, DIAL_CW);
     EXPECT_EQ(board()[r].back(), b[r][1]) << "ring " << r;
     for (int other = 1; other <= 4; other++) {
-      if (other != r) EXPECT_EQ(board()[other], b[other]) << "only ring " << r << " turns";
+      if (other == r) continue;
+      EXPECT_EQ(board()[other], b[other]) << "only ring " << r << " turns";
     }
     turn(r, 1, DIAL_ACW);
     EXPECT_EQ(board(), b);
