@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dial10/dial.h"
-#include "frame/globals.h"
+#include "toolkit/screenstore.h"
 #include "platform/kit/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
