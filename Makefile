@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 RUN_ARGS ?=
 
-.PHONY: run test deps build build-test bench clean
+.PHONY: run test deps build build-test bench fuzz clean
 
 deps:
 	@missing=""; \
@@ -42,6 +42,16 @@ test: build-test
 # Prints what a waiting game costs in CPU (a figure, not a test).
 bench: build
 	bash bench/idle_menu.sh build/release/quorvane 10
+
+# libFuzzer runs of the best-times loader, the splash reader and the script
+# parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS
+# executions each, figures at the end.
+FUZZ_RUNS ?= 10000000
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_score_file fuzz_splash fuzz_script
+	bash fuzz/run_fuzzers.sh build/fuzz $(FUZZ_RUNS) $(JOBS)
 
 clean:
 	rm -rf build

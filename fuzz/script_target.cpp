@@ -1,0 +1,95 @@
+// Fuzzing the headless script parser with any text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+#include "platform/headless/script.h"
+#include "platform/kit/screen.h"
+
+namespace qvfuzz {
+
+namespace {
+
+constexpr const char* NAME = "script";
+
+using qv::headless::Command;
+
+bool Same_command(const Command& a, const Command& b) {
+  return a.kind == b.kind && a.value == b.value && a.x == b.x && a.y == b.y && a.button == b.button &&
+         a.code == b.code && a.extended == b.extended && a.path == b.path && a.text == b.text;
+}
+
+// What the runner needs of a command to carry it out.
+bool Runnable(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::Wait: return c.value >= 0 && c.value <= 24LL * 3600 * 1000;
+    case Command::Kind::Move:
+      return c.x >= 0 && c.x < qv::screen::WIDTH && c.y >= 0 && c.y < qv::screen::HEIGHT;
+    case Command::Kind::Down:
+    case Command::Kind::Up: return c.button >= 0 && c.button <= 2;
+    case Command::Kind::Key: return c.code >= 1 && c.code <= 255;
+    case Command::Kind::Type:
+      if (c.text.empty()) return false;
+      for (char ch : c.text)
+        if ((unsigned char)ch < 32 || (unsigned char)ch > 126) return false;
+      return true;
+    case Command::Kind::Snapshot:
+    case Command::Kind::Dump:
+      return !c.path.empty() && c.path.find('\0') == std::string::npos && c.path.front() != ' ' &&
+             c.path.back() != ' ';
+    case Command::Kind::Close: return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Script_input(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  qv::headless::ParseResult whole = qv::headless::parse_script(text);
+
+  std::vector<std::string_view> lines;
+  for (size_t pos = 0;;) {
+    size_t end = text.find('\n', pos);
+    lines.push_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+  }
+
+  int last = 0;
+  for (const qv::headless::ScriptError& e : whole.errors) {
+    if (e.line <= last || e.line > (int)lines.size()) Broken(NAME, "an error names no line of the script, or one twice");
+    if (e.message.empty()) Broken(NAME, "an error without a message");
+    last = e.line;
+  }
+  last = 0;
+  for (const Command& c : whole.script.commands) {
+    if (c.line < last || c.line < 1 || c.line > (int)lines.size()) Broken(NAME, "commands out of their lines' order");
+    if (!Runnable(c)) Broken(NAME, "a command the runner cannot carry out");
+    last = c.line;
+  }
+
+  // Each line stands on its own: alone it is refused exactly when the whole
+  // script names it, and otherwise gives the same commands.
+  size_t next_error = 0, next_command = 0;
+  for (int n = 1; n <= (int)lines.size(); n++) {
+    qv::headless::ParseResult alone = qv::headless::parse_script(lines[n - 1]);
+    bool named = next_error < whole.errors.size() && whole.errors[next_error].line == n;
+    if (named != !alone.errors.empty()) Broken(NAME, "a line is judged differently alone and in the script");
+    if (named) {
+      next_error++;
+      if (alone.errors[0].message != whole.errors[next_error - 1].message)
+        Broken(NAME, "a line's error reads differently alone and in the script");
+    }
+    for (const Command& c : alone.script.commands) {
+      if (next_command >= whole.script.commands.size() || whole.script.commands[next_command].line != n ||
+          !Same_command(c, whole.script.commands[next_command]))
+        Broken(NAME, "a line gives different commands alone and in the script");
+      next_command++;
+    }
+  }
+  if (next_command != whole.script.commands.size()) Broken(NAME, "commands that come from no line");
+}
+
+}  // namespace qvfuzz
