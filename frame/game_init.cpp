@@ -20,7 +20,7 @@ namespace qv {
 }
 
 void Game_init(void) {
-  int gdriver, gmode, i, j;
+  int gdriver, gmode, i;
 
   textmode(TEXT_C80);
   textbackground(BLUE);
@@ -67,13 +67,7 @@ void Game_init(void) {
 
   Button_data();
 
-  if (Load() != 0) {
-    for (i = 0; i < RANKED_ROWS; i++)
-      for (j = 0; j < 3; j++) {
-        hi_score[i].best_name[j][0] = '\0';
-        hi_score[i].best_time[j] = NO_TIME;
-      }
-  }
+  if (Load() != 0) Default_scores();
 }
 
 }  // namespace qv

@@ -19,7 +19,8 @@ static_assert(sizeof(Score_row) == 42, "a row is 42 bytes in memory and on disk"
 extern Score_row hi_score[SCORE_ROWS];
 
 int16_t Load(void);                // 0 loaded, 1 not
-void Save(void);
+void Default_scores(void);         // rows 0 to 7 empty: no name, NO_TIME
+int16_t Save(void);                // 0 saved, 1 not
 void Save_score(void);             // rank the clock for Game, name entry, Save
 
 }  // namespace qv

@@ -92,6 +92,21 @@ static void Read_name(void) {
   }
 }
 
+// The file could not be written (a read-only file or folder, a full disk):
+// the time stays on the board for this run, and the player hears of it
+// before the game goes on. Ends on a key (left unread) or a click, after
+// its release, so the press cannot run on into the caller's next wait.
+static void Tell_time_not_saved(void) {
+  setcolor(15);
+  outtextxy(320, 200, "Your time could not be saved.");
+  outtextxy(320, 300, "CLICK TO CONTINUE");
+  rectangle(240, 290, 400, 310);
+  Discard_keys();
+  while (!kbhit() && m_keyprs(0) == 0) m_readloc();
+  while (m_keyprs(0) != 0) m_readloc();
+  setcolor(13);
+}
+
 void Save_score(void) {
   int32_t reading;
   int16_t t;
@@ -118,7 +133,7 @@ void Save_score(void) {
   host::set_close_hook(nullptr);
 
   Store_entry();
-  Save();
+  if (Save() != 0) Tell_time_not_saved();
 }
 
 }  // namespace qv

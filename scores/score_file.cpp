@@ -1,13 +1,16 @@
 // The best-times file "QV1.SAV": "Q&V", version 1, the ten table rows and a
 // check value over the times of the eight ranked rows. Everything on disk is
 // little-endian and written byte by byte, whatever the machine's byte order.
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +78,17 @@ static bool Write_all(int fd, const unsigned char* buf, int size) {
   return true;
 }
 
+// What start-up puts in when no valid file is found. Only the first byte of
+// each name is cleared; the rest of the field carries no meaning. Rows 8
+// and 9 keep whatever a refused file brought.
+void Default_scores(void) {
+  for (int i = 0; i < RANKED_ROWS; i++)
+    for (int j = 0; j < 3; j++) {
+      hi_score[i].best_name[j][0] = '\0';
+      hi_score[i].best_time[j] = NO_TIME;
+    }
+}
+
 // 0 when the file was read and its check value matched, 1 otherwise. The
 // table bytes go straight into the live table, so a file that fails only
 // the check has already replaced it (start-up then puts in the defaults).
@@ -107,13 +121,52 @@ int16_t Load(void) {
   return stored == Time_sum() ? 0 : 1;
 }
 
-// Writes the whole table with a fresh check value. The new file is written
-// beside the old one and renamed over it only once it is complete and on
-// disk, so a full disk or a crash never costs the player the old times, and
-// a link planted at either name is replaced, never written through. A file
-// that cannot be written is skipped without a word; the table in memory
-// keeps its new entry for the rest of the run.
-void Save(void) {
+// Temporary files of a save are "QV1.SAV." and six characters from mkstemp.
+constexpr char TEMP_TEMPLATE[] = "QV1.SAV.XXXXXX";
+constexpr size_t TEMP_PREFIX_LENGTH = sizeof TEMP_TEMPLATE - 1 - 6;
+
+static bool Is_temp_name(const char* name) {
+  if (std::strlen(name) != sizeof TEMP_TEMPLATE - 1) return false;
+  if (std::strncmp(name, TEMP_TEMPLATE, TEMP_PREFIX_LENGTH) != 0) return false;
+  for (const char* c = name + TEMP_PREFIX_LENGTH; *c; c++)
+    if (!std::isalnum((unsigned char)*c)) return false;
+  return true;
+}
+
+// A save killed half-way leaves its temporary file behind. Every save holds
+// a lock on its own temporary file until it has renamed it, so one that no
+// one holds belongs to a save that can never finish, and goes.
+static void Remove_stale_temps(void) {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return;
+  while (dirent* entry = readdir(dir)) {
+    if (!Is_temp_name(entry->d_name)) continue;
+    int fd = open(entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;  // a link or something we may not touch: not ours
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(entry->d_name);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// A best-times file or folder someone made read-only stays as it is, as
+// when DOS refused to open the file for writing. Judged by the modes as
+// well, because the super-user may write anything.
+static bool Save_place_is_read_only(void) {
+  struct stat st;
+  if (stat(".", &st) == 0 && (st.st_mode & 0222) == 0) return true;
+  if (lstat(SAVE_FILE_NAME, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0 || access(SAVE_FILE_NAME, W_OK) != 0;
+}
+
+// Writes the whole table with a fresh check value; 0 when it is on disk, 1
+// when not. The new file is written beside the old one and renamed over it
+// only once it is complete and on disk, so a full disk or a crash never
+// costs the player the old times, and a link planted at either name is
+// replaced, never written through. When the file cannot be written, the
+// table in memory keeps its new entry for the rest of the run.
+int16_t Save(void) {
   unsigned char file[SAVE_FILE_SIZE];
   std::memcpy(file, "Q&V", 3);
   file[3] = 1;
@@ -121,22 +174,25 @@ void Save(void) {
   uint32_t sum = (uint32_t)Time_sum();
   for (int k = 0; k < 4; k++) file[CHECK_AT + k] = (unsigned char)(sum >> (8 * k));
 
-  char temp_name[] = "QV1.SAV.XXXXXX";
+  Remove_stale_temps();
+  if (Save_place_is_read_only()) return 1;
+
+  char temp_name[sizeof TEMP_TEMPLATE];
+  std::memcpy(temp_name, TEMP_TEMPLATE, sizeof TEMP_TEMPLATE);
   int fd = mkstemp(temp_name);  // created exclusively: never an existing file or link
-  if (fd < 0) return;
+  if (fd < 0) return 1;
 
   // mkstemp makes the file private; give it the mode a plain new file gets.
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ok = ok && fchmod(fd, 0666 & ~mask) == 0;
   ok = ok && Write_all(fd, file, SAVE_FILE_SIZE);
   ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
   ok = ok && rename(temp_name, SAVE_FILE_NAME) == 0;
-  if (!ok) {
-    unlink(temp_name);
-    return;
-  }
+  if (!ok) unlink(temp_name);
+  close(fd);  // after fsync a close has nothing left to report
+  if (!ok) return 1;
 
   // Make the rename itself durable.
   int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -144,6 +200,7 @@ void Save(void) {
     fsync(dir);
     close(dir);
   }
+  return 0;
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Ranking a finishing time and the name-entry screen: which place a time
-// takes, what the keys make of the name, the file written afterwards, and a
-// name kept when the window is closed half-way through typing it.
+// takes, what the keys make of the name, the file written afterwards (or
+// the word that it could not be), and a name kept when the window is closed
+// half-way through typing it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
@@ -250,6 +253,65 @@ TEST_F(SaveScore, TheFileHoldsTheNewPlace) {
   int32_t stored;
   std::memcpy(&stored, bytes.data() + 424, 4);
   EXPECT_EQ(stored, sum);
+}
+
+// A time the file cannot take (QV1.SAV made read-only here; the other
+// causes are the file's own tests) is told on the entry screen, which waits
+// for a click and its release or a key (left unread); the table keeps the
+// time for the rest of the run. A saved time goes on at once.
+TEST_F(SaveScore, ATimeThatCannotBeSavedIsToldAndKeptForTheRun) {
+  struct Case {
+    const char* what;
+    bool read_only;
+    bool by_key;
+  } cases[] = {
+      {"saved", false, false},
+      {"not saved, a click goes on", true, false},
+      {"not saved, a key goes on", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ASSERT_EQ(Save(), 0);
+    const std::vector<unsigned char> old = file_bytes(SAVE_FILE_NAME);
+    if (c.read_only) {
+      ASSERT_EQ(chmod(SAVE_FILE_NAME, 0444), 0);
+    }
+
+    Game = 1;
+    finish_at(3, 30);
+    script_keys(keys_of("Jo\r"));
+    const int64_t go_on = backend.now() + 1000;
+    if (c.by_key) {
+      backend.key(go_on, 'q');
+    } else {
+      backend.press(go_on, 320, 175);
+      backend.release(go_on + 300);
+    }
+    if (!c.read_only) backend.set_overrun(2000);  // the click is never waited for
+    Save_score();
+
+    EXPECT_EQ(hi_score[0].best_time[0], 330);
+    EXPECT_STREQ(hi_score[0].best_name[0], "Jo");
+    EXPECT_EQ(kit::color, 13);
+    const qvtest::Pixels told = centred_text(150, 192, 490, 208, 320, 200, "Your time could not be saved.", 15);
+    const qvtest::Pixels go_on_text = centred_text(241, 291, 399, 309, 320, 300, "CLICK TO CONTINUE", 15);
+    if (c.read_only) {
+      EXPECT_EQ(file_bytes(SAVE_FILE_NAME), old) << "the old table stays";
+      EXPECT_EQ(qvtest::region(150, 192, 490, 208), told);
+      EXPECT_EQ(qvtest::region(241, 291, 399, 309), go_on_text);
+      EXPECT_EQ(qvtest::count_colour(240, 290, 400, 290, 15), 161) << "the box round it";
+      EXPECT_GE(backend.now(), c.by_key ? go_on : go_on + 300) << "waits for the key, or the click's release";
+      EXPECT_EQ(host::key_waiting(), c.by_key);
+      ASSERT_EQ(chmod(SAVE_FILE_NAME, 0644), 0);
+    } else {
+      EXPECT_NE(file_bytes(SAVE_FILE_NAME), old);
+      EXPECT_EQ(qvtest::count_colour(0, 160, 639, 349, 15), 0) << "nothing below the entry";
+      EXPECT_LT(backend.now(), go_on);
+    }
+    host::clear_keys();
+    backend.advance(2000);  // lets whatever is left of the script go by
+  }
 }
 
 TEST_F(SaveScore, ClosingTheWindowDuringTheEntryKeepsTheNameTypedSoFar) {

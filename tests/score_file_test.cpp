@@ -1,14 +1,18 @@
 // The best-times file: its exact bytes, what Load accepts and rejects, and
-// that a save which cannot finish never costs the times already on disk.
+// that a save which cannot finish never costs the times already on disk,
+// nor leaves its half-written file for good.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -72,6 +76,12 @@ Bytes Valid_file(int16_t time = NO_TIME) {
     }
   for (int k = 0; k < 4; k++) b[424 + k] = (unsigned char)((uint32_t)sum >> (8 * k));
   return b;
+}
+
+mode_t Umask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
 }
 
 void Fill_table(int16_t time) {
@@ -247,7 +257,7 @@ TEST_F(ScoreFile, SaveThatCannotFinishKeepsTheOldFile) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
-    Save();
+    if (Save() != 1) _exit(4);                       // the failure is reported
     _exit(hi_score[0].best_time[1] == 123 ? 0 : 3);  // the table in memory keeps its entry
   }
   int status = 0;
@@ -259,7 +269,7 @@ TEST_F(ScoreFile, SaveThatCannotFinishKeepsTheOldFile) {
   EXPECT_EQ(Folder_entries(), std::vector<std::string>{"QV1.SAV"});  // no half-written file left behind
 
   // Without the limit the same table does reach the disk.
-  Save();
+  EXPECT_EQ(Save(), 0);
   Fill_table(0);
   EXPECT_EQ(Load(), 0);
   EXPECT_EQ(hi_score[0].best_time[1], 123);
@@ -272,7 +282,7 @@ TEST_F(ScoreFile, SaveWhereNoFileCanBeWrittenIsSkipped) {
 
   // A folder in the file's place stays as it is, and nothing else appears.
   ASSERT_EQ(mkdir(SAVE_FILE_NAME, 0755), 0);
-  Save();
+  EXPECT_EQ(Save(), 1);
   struct stat st;
   ASSERT_EQ(lstat(SAVE_FILE_NAME, &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -285,10 +295,102 @@ TEST_F(ScoreFile, SaveWhereNoFileCanBeWrittenIsSkipped) {
   ASSERT_EQ(mkdir("gone", 0755), 0);
   ASSERT_EQ(chdir("gone"), 0);
   ASSERT_EQ(rmdir("../gone"), 0);
-  Save();
+  EXPECT_EQ(Save(), 1);
   ASSERT_EQ(chdir(here), 0);
   EXPECT_TRUE(Folder_entries().empty());
   EXPECT_EQ(hi_score[2].best_time[0], 42);
+}
+
+// A file or folder made read-only is respected, even by the super-user,
+// who could write it: the old table stays, and Save says it did not save.
+TEST_F(ScoreFile, SaveLeavesReadOnlyPlacesAlone) {
+  struct Case {
+    const char* what;
+    bool folder;  // else the file itself is read-only
+  };
+  for (const Case& c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+    SCOPED_TRACE(c.what);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(mkdir("place", 0755), 0);
+    ASSERT_EQ(chdir("place"), 0);
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    const Bytes old = Read_file(SAVE_FILE_NAME);
+    if (c.folder)
+      ASSERT_EQ(chmod(".", 0555), 0);
+    else
+      ASSERT_EQ(chmod(SAVE_FILE_NAME, 0444), 0);
+
+    hi_score[3].best_time[2] = 321;
+    EXPECT_EQ(Save(), 1);
+    EXPECT_EQ(Read_file(SAVE_FILE_NAME), old);
+    EXPECT_EQ(Folder_entries(), std::vector<std::string>{"QV1.SAV"});
+    EXPECT_EQ(hi_score[3].best_time[2], 321);
+    struct stat st;
+    ASSERT_EQ(stat(SAVE_FILE_NAME, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.folder ? 0644u & ~Umask() : 0444u);
+
+    // Writable again, the same table is saved.
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_EQ(chmod(SAVE_FILE_NAME, 0644), 0);
+    EXPECT_EQ(Save(), 0);
+    Fill_table(0);
+    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[3].best_time[2], 321);
+
+    ASSERT_EQ(unlink(SAVE_FILE_NAME), 0);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(rmdir("place"), 0);
+  }
+}
+
+// A save killed half-way leaves its temporary file; the next save removes
+// it, but never a file of another name, nor one a running save holds.
+TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
+  Fill_table(NO_TIME);
+  ASSERT_EQ(Save(), 0);
+  const Bytes old = Read_file(SAVE_FILE_NAME);
+
+  hi_score[5].best_time[0] = 777;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Killed by the file size limit in the middle of writing, core left out.
+    rlimit no_core{0, 0}, limit{100, 100};
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Save();
+    _exit(3);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed: " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(Read_file(SAVE_FILE_NAME), old);
+  std::vector<std::string> left = Folder_entries();
+  ASSERT_EQ(left.size(), 2u);
+  const std::string temp = left[0] == "QV1.SAV" ? left[1] : left[0];
+  EXPECT_EQ(temp.rfind("QV1.SAV.", 0), 0u) << temp;
+  EXPECT_EQ(Read_file(temp.c_str()).size(), 100u) << "killed in the middle of its write";
+
+  // Files that only look alike, and one a save still running holds locked.
+  Write_file("QV1.SAV.bak", {'o', 'l', 'd'});
+  Write_file("QV1.SAV.abc12", {'x'});
+  Write_file("QV1.SAV.held01", {'x'});
+  int held = open("QV1.SAV.held01", O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  EXPECT_EQ(Save(), 0);
+  left = Folder_entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "QV1.SAV.abc12", "QV1.SAV.bak", "QV1.SAV.held01"}));
+  close(held);
+  Fill_table(0);
+  EXPECT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[5].best_time[0], 777);
 }
 
 TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
