@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_targets.h"
 #include "platform/headless/script.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qvfuzz {
 

@@ -9,7 +9,7 @@
 #include "PCX_SCRN/pcx_scrn.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/kit/graphics.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 
 namespace qvfuzz {
 
