@@ -28,6 +28,9 @@ struct Target {
 };
 extern const Target TARGETS[3];
 
+// Puts the input into a file of the working folder, as the reader finds it.
+void Write_input(const char* target, const char* file_name, const uint8_t* data, size_t size);
+
 // Reports a broken rule and aborts.
 [[noreturn]] void Broken(const char* target, const char* rule);
 

@@ -14,18 +14,6 @@ namespace {
 
 constexpr const char* NAME = "score_file";
 
-void Write_file(const uint8_t* data, size_t size) {
-  int fd = open(qv::SAVE_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Broken(NAME, "cannot write QV1.SAV in the working folder");
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) Broken(NAME, "cannot write QV1.SAV in the working folder");
-    done += (size_t)n;
-  }
-  close(fd);
-}
-
 std::vector<uint8_t> Read_file() {
   std::vector<uint8_t> bytes;
   int fd = open(qv::SAVE_FILE_NAME, O_RDONLY | O_CLOEXEC);
@@ -52,7 +40,7 @@ bool Table_matches_file(const uint8_t* data) {
 }  // namespace
 
 void Score_file_input(const uint8_t* data, size_t size) {
-  Write_file(data, size);
+  Write_input(NAME, qv::SAVE_FILE_NAME, data, size);
   std::memset(qv::hi_score, 0, sizeof qv::hi_score);  // as start-up finds it
   int16_t loaded = qv::Load();
   if (loaded != 0 && loaded != 1) Broken(NAME, "Load answered neither 0 nor 1");

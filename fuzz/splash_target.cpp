@@ -1,8 +1,5 @@
 // Fuzzing the splash reader: any header values, any picture data, drawn
 // into a cleared page.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,18 +17,6 @@ constexpr const char* FILE_NAME = "SPLASH.PCX";
 constexpr int LEFT = 120, TOP = 25, BAND = 50;
 
 namespace screen = qv::screen;
-
-void Write_file(const uint8_t* data, size_t size) {
-  int fd = open(FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Broken(NAME, "cannot write the picture in the working folder");
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) Broken(NAME, "cannot write the picture in the working folder");
-    done += (size_t)n;
-  }
-  close(fd);
-}
 
 int Word(const uint8_t* data, int at) { return data[at] | data[at + 1] << 8; }
 
@@ -79,7 +64,7 @@ void Splash_input(const uint8_t* data, size_t size) {
     graphics = true;
   }
   std::memset(screen::pixels, 0, sizeof screen::pixels);
-  Write_file(data, size);
+  Write_input(NAME, FILE_NAME, data, size);
   if (qv::Draw_a_pcx_screen(FILE_NAME) != 1) Broken(NAME, "a picture file that opens did not answer 1");
 
   int right, bottom;
