@@ -247,49 +247,6 @@ TEST_F(HeadlessProgram, OptionsWorkInAnyOrder) {
   }
 }
 
-// ---- Instruction pages ------------------------------------------------------
-
-// "Instructions" opens page 0 over the menu; both screens show in the dump,
-// and afterwards the whole menu page is back, pixel for pixel.
-TEST_F(HeadlessProgram, InstructionsOpenPageZeroAndPutTheMenuBack) {
-  const std::string before = name("before.png"), after = name("after.png");
-  std::string shot[2], dump[2];
-  std::string script = "wait 300\nsnapshot " + before + "\nclick 455 333\nwait 400\n";
-  for (int s = 0; s < 2; s++) {
-    shot[s] = name("screen" + std::to_string(s + 1) + ".png");
-    dump[s] = name("screen" + std::to_string(s + 1) + ".json");
-    script += "snapshot " + shot[s] + "\ndump " + dump[s] + "\nclick 300 200\nwait 300\n";
-  }
-  const std::string after_dump = name("after.json");
-  script += "snapshot " + after + "\ndump " + after_dump + "\n" + CLICK_MENU_QUIT + OUTLAST_FAREWELL;
-  Outcome r = run_script(script);
-  EXPECT_EQ(r.status, 0) << r.err;
-
-  qvtest::StoredPng menu = qvtest::read_stored_png(before), back = qvtest::read_stored_png(after);
-  ASSERT_TRUE(menu.ok && back.ok);
-  EXPECT_TRUE(menu.indices == back.indices) << "the menu page comes back exactly";
-  for (int s = 0; s < 2; s++) {
-    SCOPED_TRACE(testing::Message() << "screen " << s + 1);
-    qvtest::StoredPng page = qvtest::read_stored_png(shot[s]);
-    ASSERT_TRUE(page.ok);
-    int inside = 0, outside = 0;
-    for (int y = 0; y < 350; y++)
-      for (int x = 0; x < 640; x++) {
-        const bool in_panel = x >= 119 && x <= 521 && y >= 59 && y <= 261;
-        const bool changed = page.at(x, y) != menu.at(x, y);
-        (in_panel ? inside : outside) += changed;
-      }
-    EXPECT_GT(inside, 10000) << "the panel covers the menu";
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(page.at(119, 59), 1);
-    EXPECT_EQ(page.at(300, 200), 15) << "the page is white";
-    json::Value v = read_dump(dump[s]);
-    EXPECT_EQ(v["help"]["page"].integer(), 0);
-    EXPECT_EQ(v["help"]["screen"].integer(), s + 1);
-  }
-  EXPECT_FALSE(read_dump(after_dump).has("help"));
-}
-
 // ---- How runs end -----------------------------------------------------------
 
 TEST_F(HeadlessProgram, NoMouseEndsStartUpWithItsMessage) {

@@ -1,0 +1,87 @@
+// The instruction pages in the whole program, run headless: opened from the
+// menu and from a puzzle in play, each screen named in the dump, and the
+// screen beneath put back pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_json.h"
+#include "headless_png.h"
+#include "support/headless_run.h"
+
+namespace {
+
+using qvtest::name;
+
+struct Box {
+  int left, top, right, bottom;
+  bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+constexpr Box PANEL = {119, 59, 521, 261};
+constexpr Box NOWHERE = {-1, -1, -1, -1};
+// A puzzle's clock digits (console cells 20..24 of row 24): the clock may
+// catch up its second once the page has gone.
+constexpr Box CLOCK_DIGITS = {152, 322, 191, 335};
+
+TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
+  struct Case {
+    const char* what;
+    const char* reach;  // script up to the screen the page opens over
+    const char* open;   // the click on that screen's button
+    int page, screens;
+    Box may_change;     // outside the panel, what may differ afterwards
+  } cases[] = {
+      {"page 0 over the menu", "wait 300\n", "click 455 333\n", 0, 2, NOWHERE},
+      // Two squares marked first: the marks live only in the screen's pixels.
+      {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
+       "click 410 335\n", 9, 2, CLOCK_DIGITS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tag = "page" + std::to_string(c.page) + "-";
+    const std::string before = name(tag + "before.png"), after = name(tag + "after.png");
+    const std::string after_dump = name(tag + "after.json");
+    std::vector<std::string> shot, dump;
+    std::string script = std::string(c.reach) + "snapshot " + before + "\n" + c.open + "wait 400\n";
+    for (int s = 1; s <= c.screens; s++) {
+      shot.push_back(name(tag + "screen" + std::to_string(s) + ".png"));
+      dump.push_back(name(tag + "screen" + std::to_string(s) + ".json"));
+      script += "snapshot " + shot.back() + "\ndump " + dump.back() + "\nclick 300 200\nwait 300\n";
+    }
+    script += "snapshot " + after + "\ndump " + after_dump + "\n";
+    qvtest::Outcome r = qvtest::run_script(script, {"--seed", "5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    qvtest::StoredPng under = qvtest::read_stored_png(before), back = qvtest::read_stored_png(after);
+    ASSERT_TRUE(under.ok && back.ok);
+    int changed = 0;
+    for (int y = 0; y < 350; y++)
+      for (int x = 0; x < 640; x++) changed += back.at(x, y) != under.at(x, y) && !c.may_change.holds(x, y);
+    EXPECT_EQ(changed, 0) << "pixels not put back";
+
+    for (int s = 0; s < c.screens; s++) {
+      SCOPED_TRACE(testing::Message() << "screen " << s + 1);
+      qvtest::StoredPng shown = qvtest::read_stored_png(shot[s]);
+      ASSERT_TRUE(shown.ok);
+      int inside = 0, outside = 0;
+      for (int y = 0; y < 350; y++)
+        for (int x = 0; x < 640; x++) {
+          const bool differs = shown.at(x, y) != under.at(x, y);
+          (PANEL.holds(x, y) ? inside : outside) += differs;
+        }
+      EXPECT_GT(inside, 10000) << "the panel covers the screen";
+      EXPECT_EQ(outside, 0) << "nothing outside the panel changes";
+      EXPECT_EQ(shown.at(119, 59), 1);
+      EXPECT_EQ(shown.at(121, 160), 6);
+      EXPECT_EQ(shown.at(500, 70), 15) << "the page is white";
+      qvtest::json::Value v = qvtest::read_dump(dump[s]);
+      EXPECT_EQ(v["help"]["page"].integer(), c.page);
+      EXPECT_EQ(v["help"]["screen"].integer(), s + 1);
+    }
+    EXPECT_FALSE(qvtest::read_dump(after_dump).has("help"));
+  }
+}
+
+}  // namespace
