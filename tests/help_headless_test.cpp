@@ -37,6 +37,9 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
       // Two squares marked first: the marks live only in the screen's pixels.
       {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
        "click 410 335\n", 9, 2, CLOCK_DIGITS},
+      // One ring turned first, so the dial is not as it was drawn.
+      {"page 10 over Vuzo 10", "wait 300\nclick 480 132\nwait 2000\nclick 85 97\nwait 500\n", "click 410 335\n", 10,
+       1, CLOCK_DIGITS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
