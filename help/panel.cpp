@@ -12,7 +12,7 @@ int16_t Help_page = 0, Help_screen = 0;
 const char CONTINUE_LINE[] = "              CLICK TO CONTINUE";
 
 // The white page area, first corner repeated; also used to clear it.
-static int Page_area[10] = {123, 63, 517, 63, 517, 257, 123, 257, 123, 63};
+static const int Page_area[10] = {123, 63, 517, 63, 517, 257, 123, 257, 123, 63};
 
 void Show_lines(const char* const* lines, int16_t count) {
   int16_t k;
