@@ -37,9 +37,11 @@ const std::vector<Layer> LAYERS = {
     {"platform/sdl",
      {"platform/sdl", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
       "dump"}},
+    // The web page shares the window's frame composition and the runner's
+    // PNG writer, neither of which uses SDL or libpng.
     {"platform/web",
      {"platform/web", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
-      "dump"}},
+      "dump", "platform/sdl/frame_compose.h", "platform/headless/png_file.h"}},
     // The game, bottom up. The puzzles and the instruction pages are peers.
     {"toolkit", {"toolkit", "dump"}},
     {"scores", {"scores", "toolkit", "dump"}},
