@@ -42,6 +42,7 @@ test: build-test
 # Prints what a waiting game costs in CPU (a figure, not a test).
 bench: build
 	bash bench/idle_menu.sh build/release/quorvane 10
+	bash bench/idle_dizu9.sh build/release/quorvane 10
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS

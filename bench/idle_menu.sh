@@ -4,40 +4,7 @@
 # the menu is under 1% of one core.
 #
 #   bench/idle_menu.sh [path/to/quorvane] [seconds]
-set -u
-QV=${1:-build/release/quorvane}
-SECONDS_IDLE=${2:-10}
-QV=$(realpath "$QV")
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 1; }
-WORK=$(mktemp -d)
-XVFB_PID="" GAME_PID=""
-trap 'kill $GAME_PID $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-
-exec 9>"$WORK/display"
-Xvfb -displayfd 9 -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 9>&-
-for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
-
-(cd "$WORK" && exec "$QV" >/dev/null 2>&1 </dev/null) &
-GAME_PID=$!
-win=$(timeout 60 xdotool search --sync --name '^Quorvane$' | head -n1)
-[ -n "$win" ] || { echo "no window"; exit 1; }
-sleep 2  # let start-up finish and the menu settle
-
-ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat" 2>/dev/null || echo 0; }
-hz=$(getconf CLK_TCK)
-measure() {
-  local label=$1 secs=$2 t0 t1 w0 w1
-  t0=$(ticks); w0=$(date +%s.%N)
-  sleep "$secs"
-  t1=$(ticks); w1=$(date +%s.%N)
-  awk -v l="$label" -v t="$((t1 - t0))" -v hz="$hz" -v w0="$w0" -v w1="$w1" 'BEGIN {
-    cpu = t / hz; wall = w1 - w0;
-    printf "%-28s %6.2f s wall  %6.3f s CPU  %5.2f%% of one core\n", l, wall, cpu, 100 * cpu / wall }'
-}
+. "$(dirname "$0")/bench_lib.sh"
 
 measure "opening menu, idle" "$SECONDS_IDLE"
 
