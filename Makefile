@@ -39,10 +39,14 @@ build-test: deps
 test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# Prints what a waiting game costs in CPU (a figure, not a test).
-bench: build
-	bash bench/idle_menu.sh build/release/quorvane 10
-	bash bench/idle_dizu9.sh build/release/quorvane 10
+# Prints what a waiting game costs in CPU and how fast a press shows in the
+# window (figures, not tests). Release build, with the window tests' tools.
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool
+	bash bench/idle_menu.sh build/bench/quorvane 10
+	bash bench/idle_dizu9.sh build/bench/quorvane 10
+	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS

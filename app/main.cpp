@@ -153,7 +153,8 @@ void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();
   int64_t start = b.now_ms();
-  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000) b.input_read();
+  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000)
+    b.input_read(host::Read::Buttons);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class HeadlessRun : public ::testing::Test {
   template <typename Pred>
   int64_t read_until(Pred pred, int limit = 100000) {
     for (int i = 0; i < limit; i++) {
-      b().input_read();
+      b().input_read(host::Read::Position);
       if (pred()) return b().now_ms();
     }
     return -1;
@@ -68,8 +68,8 @@ TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
   EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 0, 0, 0}));
   EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME);
 
-  b().input_read();
-  b().input_read();
+  b().input_read(host::Read::Position);
+  b().input_read(host::Read::Position);
   EXPECT_EQ(b().now_ms(), 2);
   b().pause(61234);
   EXPECT_EQ(b().now_ms(), 61236);
@@ -82,16 +82,16 @@ TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
 
 TEST_F(HeadlessRun, OneInputChangePerRead) {
   start("move 100 50\ndown\nup\nwait 1000\n");
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(host::mouse.x, 100);
   EXPECT_EQ(host::mouse.y, 50);
   EXPECT_EQ(host::mouse.buttons, 0) << "the press must wait for the next read";
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(host::mouse.buttons, 1);
   EXPECT_EQ(host::mouse.presses[0], 1);
   EXPECT_EQ(host::mouse.press_x[0], 100);
   EXPECT_EQ(host::mouse.press_y[0], 50);
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(host::mouse.buttons, 0);
 }
 
@@ -113,16 +113,16 @@ TEST_F(HeadlessRun, ClickHoldsTheButtonForItsTime) {
 
 TEST_F(HeadlessRun, KeysAndTypedTextReachTheKeyboardQueue) {
   start("key Up\ntype Hi!\nkey F10\nwait 1000\n");
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(host::take_key(), 0);
   EXPECT_EQ(host::take_key(), 72);
   EXPECT_FALSE(host::key_waiting()) << "one change per read";
-  b().input_read();  // a whole line of text arrives at once
+  b().input_read(host::Read::Position);  // a whole line of text arrives at once
   EXPECT_EQ(host::take_key(), 'H');
   EXPECT_EQ(host::take_key(), 'i');
   EXPECT_EQ(host::take_key(), '!');
   EXPECT_FALSE(host::key_waiting());
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(host::take_key(), 0);
   EXPECT_EQ(host::take_key(), 68);
 }
@@ -153,9 +153,9 @@ TEST_F(HeadlessRun, APauseNeverEndsTheRun) {
 TEST_F(HeadlessRun, ATrailingWaitRunsOutBeforeTheRunEnds) {
   start("wait 300\n");
   b().pause(298);
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_EQ(b().now_ms(), 299);
-  EXPECT_EXIT(b().input_read(), ::testing::ExitedWithCode(0), "") << "300 ms: the wait is over, the script with it";
+  EXPECT_EXIT(b().input_read(host::Read::Position), ::testing::ExitedWithCode(0), "") << "300 ms: the wait is over, the script with it";
 }
 
 TEST_F(HeadlessRun, TheReadThatRunsTheLastCapturesStillReturns) {
@@ -163,19 +163,19 @@ TEST_F(HeadlessRun, TheReadThatRunsTheLastCapturesStillReturns) {
   std::filesystem::remove(dump);
   start("wait 10\ndump " + dump + "\n");
   b().pause(9);
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_TRUE(std::filesystem::exists(dump));
-  EXPECT_EXIT(b().input_read(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(b().input_read(host::Read::Position), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HeadlessRun, TheReadAfterTheLastCommandClosesWithTheCloseStatus) {
   start("key x\n");
-  b().input_read();
+  b().input_read(host::Read::Position);
   EXPECT_TRUE(host::key_waiting());
   EXPECT_EXIT(
       {
         host::close_status = 1;  // as after a start-up failure
-        b().input_read();
+        b().input_read(host::Read::Position);
       },
       ::testing::ExitedWithCode(1), "");
 }
@@ -191,7 +191,7 @@ TEST_F(HeadlessRun, CloseRunsTheCloseHookThenOnlyTheCapturesLeft) {
   EXPECT_EXIT(
       {
         host::set_close_hook(say_hook_ran);
-        b().input_read();
+        b().input_read(host::Read::Position);
       },
       ::testing::ExitedWithCode(0), "close hook ran");
   EXPECT_TRUE(std::filesystem::exists(dump)) << "a capture after close still runs when the program ends";
@@ -218,7 +218,7 @@ TEST_F(HeadlessRun, CtrlCEndsTheRunAtTheNextReadOrPause) {
   EXPECT_EXIT(
       {
         std::raise(SIGINT);
-        b().input_read();
+        b().input_read(host::Read::Position);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
@@ -299,7 +299,7 @@ TEST_F(HeadlessCapture, AFailedCaptureInAScriptLetsTheRunGoOn) {
   auto backend = backend_for("snapshot no-such-dir/a.png\ndump no-such-dir/b.json\nkey z\nwait 1000\n");
   qvtest::BackendScope scope(*backend);
   ::testing::internal::CaptureStderr();
-  backend->input_read();
+  backend->input_read(host::Read::Position);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("line 1: snapshot no-such-dir/a.png"), std::string::npos) << err;
   EXPECT_NE(err.find("line 2: dump no-such-dir/b.json"), std::string::npos) << err;

@@ -10,13 +10,13 @@
 namespace qv {
 
 int kbhit(void) {
-  host::backend().input_read();
+  host::backend().input_read(host::Read::Keyboard);
   return host::key_waiting() ? 1 : 0;
 }
 
 int getch(void) {
   do {
-    host::backend().input_read();
+    host::backend().input_read(host::Read::Keyboard);
   } while (!host::key_waiting());
   return host::take_key();
 }

@@ -26,7 +26,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
     return true;
   }
 
-  void input_read() override {
+  void input_read(host::Read) override {
     if (interrupted) host::close_now();
     now_ += 1;
     // Ended only by a read that finds nothing left: a read that ran the last

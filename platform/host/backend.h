@@ -10,6 +10,13 @@ struct TimeOfDay {
   int hour, min, sec, hund;
 };
 
+// Which of the program's reads is asking: the keyboard (kbhit, getch), the
+// pointer's position (mouse driver function 3) or the buttons (function 5).
+// A polling loop makes several kinds of read in turn, so each kind must see
+// every change before a read of that kind may wait.
+enum class Read { Keyboard, Position, Buttons };
+constexpr int READ_KINDS = 3;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -19,10 +26,11 @@ class Backend {
 
   // The program reads the keyboard or the mouse once (kbhit, getch, mouse
   // driver functions 3 and 5). Gather new input into the host input state
-  // and present what changed. A backend may wait here while nothing happens,
-  // but must return as soon as input arrives or time the program can see
-  // (the seconds of time_of_day) moves on.
-  virtual void input_read() = 0;
+  // and present what changed. A backend may wait here only while nothing
+  // changed since the program last made this kind of read (no input, no
+  // drawing, no new second of time_of_day), and must return as soon as
+  // input arrives or the seconds move on.
+  virtual void input_read(Read what) = 0;
 
   // Pause for ms milliseconds, presenting and taking input meanwhile.
   virtual void pause(unsigned ms) = 0;

@@ -16,7 +16,7 @@ namespace {
 class QuietBackend : public VirtualClockBackend {
  public:
   bool open(std::string&) override { return true; }
-  void input_read() override { now_ += 1; }
+  void input_read(Read) override { now_ += 1; }
   void pause(unsigned ms) override { now_ += ms; }
   bool interactive() override { return false; }
 };

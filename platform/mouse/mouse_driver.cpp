@@ -55,7 +55,7 @@ int int86(int intno, union Registers* inregs, union Registers* outregs) {
       update_pointer();
       break;
     case 3:  // position and buttons
-      host::backend().input_read();
+      host::backend().input_read(host::Read::Position);
       outregs->x.bx = (uint16_t)m.buttons;
       outregs->x.cx = (uint16_t)m.x;
       outregs->x.dx = (uint16_t)m.y;
@@ -65,7 +65,7 @@ int int86(int intno, union Registers* inregs, union Registers* outregs) {
       host::backend().warp_pointer(m.x, m.y);
       break;
     case 5: {  // button press data
-      host::backend().input_read();
+      host::backend().input_read(host::Read::Buttons);
       int b = in.x.bx <= 2 ? in.x.bx : 0;
       outregs->x.ax = (uint16_t)m.buttons;
       outregs->x.bx = (uint16_t)m.presses[b];

@@ -18,14 +18,43 @@ SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::
 // the window must not be touched, the system takes it down with the process.
 SdlBackend::~SdlBackend() = default;
 
+namespace {
+
+bool set(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+
+const char* const NO_DISPLAY_HINT = "; without one, try --headless with a script, or run under Xvfb";
+
+}  // namespace
+
+// Without a display, SDL's video start-up lets the libraries it tries print
+// lines of their own (Wayland's about XDG_RUNTIME_DIR) before the game can
+// say anything; so look first, and let SDL try only what can be there.
+bool SdlBackend::display_expected(std::string& reason) {
+  if (set("SDL_VIDEODRIVER")) return true;  // someone chose; SDL says what fails
+  bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) {
+    reason = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
+             NO_DISPLAY_HINT;
+    return false;
+  }
+  if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return true;
+}
+
 bool SdlBackend::open(std::string& reason) {
   if (window_) return true;
+  if (!display_expected(reason)) return false;
   // A puzzle left standing should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that brings the window forward is a click in the game too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+    const char* display = SDL_getenv(set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    reason = std::string("the display ") + (display ? display : "") + " cannot be opened (" + SDL_GetError() +
+             ")" + NO_DISPLAY_HINT;
     SDL_Quit();
     return false;
   }
@@ -35,7 +64,8 @@ bool SdlBackend::open(std::string& reason) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) && !(asked && *asked)) {
-    reason = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+    reason = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not reachable)") +
+             NO_DISPLAY_HINT;
     close_window();
     return false;
   }

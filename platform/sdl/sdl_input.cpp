@@ -273,20 +273,27 @@ struct SdlBackend::Looking {
   }
 };
 
-void SdlBackend::input_read() {
+SdlBackend::Seen SdlBackend::now_seen() { return Seen{changes_, screen::serial, wall_ms() / 1000}; }
+
+// A polling loop reads the position, then the buttons (then perhaps the
+// keyboard), over and over. Whatever one read takes in, the reads of the
+// other kinds must still report before anyone sleeps: a read that slept
+// on a press the previous read had taken would show it up to a second late.
+void SdlBackend::input_read(host::Read what) {
   if (!window_) return;
   Looking looking(*this);
-  bool any = pump_events(true);
-  int64_t now = now_ms();
-  present_if_due(now);
-  bool quiet = !any && screen::serial == serial_at_last_read_;
-  serial_at_last_read_ = screen::serial;
-  if (!quiet) return;
-  // Nothing happened since the last look: sleep until something can.
-  wait_for_event(next_wakeup(now) - now);
-  pump_events(true);
+  if (pump_events(true)) changes_++;
   present_if_due(now_ms());
-  serial_at_last_read_ = screen::serial;
+  Seen& seen = seen_[(int)what];
+  if (now_seen() == seen) {
+    // Nothing new for this kind of read: sleep until something can be.
+    // (The time is taken after presenting, which can take a while.)
+    int64_t now = now_ms();
+    wait_for_event(next_wakeup(now) - now);
+    if (pump_events(true)) changes_++;
+    present_if_due(now_ms());
+  }
+  seen = now_seen();
 }
 
 void SdlBackend::pause(unsigned ms) {
@@ -299,14 +306,14 @@ void SdlBackend::pause(unsigned ms) {
   Looking looking(*this);
   // Nothing reads the buttons during a pause: take everything that comes.
   for (;;) {
-    pump_events(false);
+    if (pump_events(false)) changes_++;
+    present_if_due(now_ms());
+    // A present can take a while: the wait counts from after it.
     int64_t now = now_ms();
-    present_if_due(now);
     if (now >= deadline) break;
     int64_t wake = next_wakeup(now);
     wait_for_event((wake < deadline ? wake : deadline) - now);
   }
-  serial_at_last_read_ = screen::serial;
 }
 
 }  // namespace qv::sdl

@@ -21,7 +21,7 @@ class SdlBackend : public host::Backend {
   ~SdlBackend() override;
 
   bool open(std::string& reason) override;
-  void input_read() override;
+  void input_read(host::Read what) override;
   void pause(unsigned ms) override;
   int64_t now_ms() override;
   host::TimeOfDay time_of_day() override;
@@ -32,6 +32,7 @@ class SdlBackend : public host::Backend {
 
  private:
   // sdl_backend.cpp
+  static bool display_expected(std::string& reason);
   void close_window();
   void toggle_fullscreen();
   void read_refresh_rate();
@@ -88,8 +89,17 @@ class SdlBackend : public host::Backend {
   bool in_backend_ = false;     // inside input_read or pause
   int64_t last_looked_ = 0;     // when input_read, pause or the watcher last ran
 
-  // Input state between reads.
-  uint64_t serial_at_last_read_ = 0;
+  // Input state between reads. Every batch of events taken moves changes_
+  // on; each kind of read remembers what it last saw, and only a read that
+  // would see nothing new may sleep.
+  struct Seen {
+    uint64_t changes = 0, serial = 0;
+    int64_t second = -1;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen now_seen();
+  uint64_t changes_ = 0;
+  Seen seen_[host::READ_KINDS];
   static constexpr int64_t MIN_HOLD_MS = 50;  // a click shows as held at least this long
   int64_t press_time_[3] = {0, 0, 0};
   bool event_held_ = false;

@@ -62,7 +62,7 @@ void ScriptedBackend::advance(int64_t ms) {
   now_ = end;
 }
 
-void ScriptedBackend::input_read() {
+void ScriptedBackend::input_read(host::Read) {
   advance(1);
   if (actions_.empty() && now_ > last_action_ + overrun_)
     throw ScriptOverrun("the script ran out and the game is still polling");

@@ -44,7 +44,7 @@ class ScriptedBackend : public qv::host::VirtualClockBackend {
   void set_overrun(int64_t ms) { overrun_ = ms; }
 
   bool open(std::string&) override { return true; }
-  void input_read() override;
+  void input_read(qv::host::Read what) override;
   void pause(unsigned ms) override { advance(ms); }
   bool interactive() override { return true; }
 

@@ -1,18 +1,31 @@
 // A tiny X client for the window tests: asks a window to close the way a
-// window manager would (WM_DELETE_WINDOW), and saves what a window shows
-// as a PNG so a test or a person can look at it.
+// window manager would (WM_DELETE_WINDOW), saves what a window shows as a
+// PNG so a test or a person can look at it, and times how fast a held
+// mouse button shows on screen.
 //
 //   x_window_tool close WINDOW_ID
 //   x_window_tool snap WINDOW_ID OUT.png
 //   x_window_tool pixel WINDOW_ID X Y      prints the colour as RRGGBB
+//   x_window_tool presses WINDOW_ID AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...
+//       for each PHASE (milliseconds into a wall-clock second, or "random"):
+//       put the pointer at AT, press the left button at that phase, hold it
+//       HOLD_MS, release; prints one line per press:
+//         phase_ms press_to_DOWN_ms held_ok release_to_UP_ms
+//       where DOWN and UP are the RRGGBB colours PROBE shows while the
+//       button is held and after it is let go, held_ok is 1 when PROBE kept
+//       DOWN until the release, and -1 stands for "never within 3 s".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,15 +80,87 @@ int snap_window(Display* dpy, Window win, const char* path) {
   return 0;
 }
 
-int print_pixel(Display* dpy, Window win, int x, int y) {
+// The colour at window point (x, y) as 0xRRGGBB, or -1 when it cannot be read.
+long read_pixel(Display* dpy, Window win, int x, int y) {
   XImage* img = XGetImage(dpy, win, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return 1;
+  if (!img) return -1;
   unsigned long p = XGetPixel(img, 0, 0);
   unsigned r = (unsigned)((p & img->red_mask) >> __builtin_ctzl(img->red_mask));
   unsigned g = (unsigned)((p & img->green_mask) >> __builtin_ctzl(img->green_mask));
   unsigned b = (unsigned)((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
-  std::printf("%02X%02X%02X\n", r, g, b);
   XDestroyImage(img);
+  return (long)((r << 16) | (g << 8) | b);
+}
+
+int print_pixel(Display* dpy, Window win, int x, int y) {
+  long c = read_pixel(dpy, win, x, y);
+  if (c < 0) return 1;
+  std::printf("%06lX\n", c);
+  return 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Sleeps until the wall clock stands phase_ms into a second, at least
+// 300 ms from now so the screen has settled after the last press.
+void sleep_to_phase(int phase_ms) {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  auto earliest = now + milliseconds(300);
+  auto second = time_point_cast<seconds>(earliest);
+  auto at = second + milliseconds(phase_ms);
+  if (at < earliest) at += seconds(1);
+  std::this_thread::sleep_until(at);
+}
+
+// Polls the probe point until it shows want; the time it took in ms, or -1.
+double wait_for_colour(Display* dpy, Window win, int x, int y, long want, Clock::time_point from) {
+  for (;;) {
+    if (read_pixel(dpy, win, x, y) == want) return ms_since(from);
+    if (ms_since(from) > 3000) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int time_presses(Display* dpy, Window win, int argc, char** argv) {
+  if (argc < 11) return 2;
+  int at_x = std::atoi(argv[3]), at_y = std::atoi(argv[4]);
+  int probe_x = std::atoi(argv[5]), probe_y = std::atoi(argv[6]);
+  long down = std::strtol(argv[7], nullptr, 16), up = std::strtol(argv[8], nullptr, 16);
+  int hold_ms = std::atoi(argv[9]);
+  int dummy;
+  if (!XTestQueryExtension(dpy, &dummy, &dummy, &dummy, &dummy)) {
+    std::fprintf(stderr, "x_window_tool: the X server has no XTEST extension\n");
+    return 2;
+  }
+  std::mt19937 random(std::random_device{}());
+  for (int i = 10; i < argc; i++) {
+    int phase = !std::strcmp(argv[i], "random") ? (int)(random() % 1000) : std::atoi(argv[i]);
+    // The pointer goes there well before the press, as a hand would move it.
+    XWarpPointer(dpy, None, win, 0, 0, 0, 0, at_x, at_y);
+    XSync(dpy, False);
+    sleep_to_phase(phase);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XFlush(dpy);
+    Clock::time_point pressed = Clock::now();
+    double to_down = wait_for_colour(dpy, win, probe_x, probe_y, down, pressed);
+    // Held: the probe must stay on the held colour until the release.
+    bool held_ok = to_down >= 0;
+    while (ms_since(pressed) < hold_ms) {
+      if (held_ok && read_pixel(dpy, win, probe_x, probe_y) != down) held_ok = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XFlush(dpy);
+    Clock::time_point released = Clock::now();
+    double to_up = wait_for_colour(dpy, win, probe_x, probe_y, up, released);
+    std::printf("%d %.1f %d %.1f\n", phase, to_down, held_ok ? 1 : 0, to_up);
+    std::fflush(stdout);
+  }
   return 0;
 }
 
@@ -87,7 +172,10 @@ int quiet_error(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y\n"
+                 "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n",
+                 argv[0]);
     return 2;
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -101,6 +189,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(argv[1], "close")) rc = close_window(dpy, win);
   else if (!std::strcmp(argv[1], "snap") && argc >= 4) rc = snap_window(dpy, win, argv[3]);
   else if (!std::strcmp(argv[1], "pixel") && argc >= 5) rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
+  else if (!std::strcmp(argv[1], "presses")) rc = time_presses(dpy, win, argc, argv);
   XCloseDisplay(dpy);
   return rc;
 }

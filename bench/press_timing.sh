@@ -1,0 +1,50 @@
+#!/bin/bash
+# How fast the window shows a mouse button going down and coming up: the
+# game's start-up and its "Dizu 9" button in the real window under Xvfb,
+# pressed at random phases of the wall clock's second, once as on the
+# opening menu and once with a puzzle's clock running. Prints figures; the
+# goal is a worst press-to-sunken under 80 ms (the press animation itself
+# pauses 45 ms before it sinks).
+#
+#   bench/press_timing.sh path/to/button_probe path/to/x_window_tool [presses]
+set -u
+PROBE=$(realpath "$1")
+XTOOL=$(realpath "$2")
+PRESSES=${3:-24}
+WORK=$(mktemp -d)
+QV=$PROBE
+. "$(dirname "$0")/../tests/window/window_lib.sh"
+trap 'cleanup; rm -rf "$WORK"' EXIT
+skip_without Xvfb xdotool
+start_xvfb 1280x1024x24
+
+summary() {
+  # Columns: phase, press-to-sunken, held, release-to-raised; -1 is never.
+  sort -n -k"$1" "$2" | awk -v col="$1" -v label="$3" '
+    { v[NR] = $col; if ($col < 0) never++ }
+    END {
+      if (NR == 0) { printf "%-34s no presses timed\n", label; exit }
+      med = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%-34s median %6.1f ms  worst %6.1f ms  (%d presses%s)\n", label, med, v[NR], NR,
+             never ? ", " never " never within 3 s" : "" }'
+}
+
+for mode in menu clock; do
+  start_game "$mode"
+  win=$(find_window)
+  read -r w h <<<"$(window_size "$win")"
+  read -r ax ay <<<"$(page_point "$w" "$h" 320 133)"
+  read -r px py <<<"$(page_point "$w" "$h" 290 122)"
+  py=$((py - h / 700))
+  wait_for_pixel "$win" "$px" "$py" FFFFFF 60
+  phases=$(for _ in $(seq 1 "$PRESSES"); do printf 'random '; done)
+  # shellcheck disable=SC2086
+  "$XTOOL" presses "$win" "$ax" "$ay" "$px" "$py" 000055 FFFFFF 300 $phases >"$WORK/$mode.txt" || fail "timing failed"
+  label="on the menu"; [ "$mode" = clock ] && label="in a puzzle (clock running)"
+  summary 2 "$WORK/$mode.txt" "press to sunken, $label"
+  summary 4 "$WORK/$mode.txt" "release to raised, $label"
+  held=$(awk '$3 != 1' "$WORK/$mode.txt" | wc -l)
+  [ "$held" = 0 ] || echo "  $held presses did not stay sunken while held"
+  "$XTOOL" close "$win"
+  wait_for_exit 5000 || fail "the probe did not end when its window was closed"
+done
