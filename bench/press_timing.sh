@@ -23,28 +23,23 @@ summary() {
   sort -n -k"$1" "$2" | awk -v col="$1" -v label="$3" '
     { v[NR] = $col; if ($col < 0) never++ }
     END {
-      if (NR == 0) { printf "%-34s no presses timed\n", label; exit }
+      if (NR == 0) { printf "%-46s no presses timed\n", label; exit }
       med = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%-34s median %6.1f ms  worst %6.1f ms  (%d presses%s)\n", label, med, v[NR], NR,
+      printf "%-46s median %6.1f ms  worst %6.1f ms  (%d presses%s)\n", label, med, v[NR], NR,
              never ? ", " never " never within 3 s" : "" }'
 }
 
 for mode in menu clock; do
-  start_game "$mode"
-  win=$(find_window)
-  read -r w h <<<"$(window_size "$win")"
-  read -r ax ay <<<"$(page_point "$w" "$h" 320 133)"
-  read -r px py <<<"$(page_point "$w" "$h" 290 122)"
-  py=$((py - h / 700))
-  wait_for_pixel "$win" "$px" "$py" FFFFFF 60
+  open_button_probe "$mode"
   phases=$(for _ in $(seq 1 "$PRESSES"); do printf 'random '; done)
   # shellcheck disable=SC2086
-  "$XTOOL" presses "$win" "$ax" "$ay" "$px" "$py" 000055 FFFFFF 300 $phases >"$WORK/$mode.txt" || fail "timing failed"
+  "$XTOOL" presses "$WIN" "$AT_X" "$AT_Y" "$PROBE_X" "$PROBE_Y" 000055 FFFFFF 300 $phases >"$WORK/$mode.txt" ||
+    fail "timing failed"
   label="on the menu"; [ "$mode" = clock ] && label="in a puzzle (clock running)"
   summary 2 "$WORK/$mode.txt" "press to sunken, $label"
   summary 4 "$WORK/$mode.txt" "release to raised, $label"
   held=$(awk '$3 != 1' "$WORK/$mode.txt" | wc -l)
   [ "$held" = 0 ] || echo "  $held presses did not stay sunken while held"
-  "$XTOOL" close "$win"
+  "$XTOOL" close "$WIN"
   wait_for_exit 5000 || fail "the probe did not end when its window was closed"
 done

@@ -12,18 +12,10 @@ start_xvfb 1280x1024x24
 
 LIMIT_MS=500   # generous for a slow machine; a sleep until the next second breaks it
 for mode in clock menu; do
-  start_game "$mode"
-  win=$(find_window)
-  read -r w h <<<"$(window_size "$win")"
-  # "Dizu 9" covers page (265,120)-(375,145): press its middle, watch the
-  # two-pixel band under its top edge (white raised, dark blue sunken).
-  read -r ax ay <<<"$(page_point "$w" "$h" 320 133)"
-  read -r px py <<<"$(page_point "$w" "$h" 290 122)"
-  py=$((py - h / 700))  # between the band's two rows, clear of either edge
-  wait_for_pixel "$win" "$px" "$py" FFFFFF 60
+  open_button_probe "$mode"
   if [ "$mode" = clock ]; then phases="0 170 340 510 680 850"; else phases="90 590"; fi
   # shellcheck disable=SC2086
-  "$XTOOL" presses "$win" "$ax" "$ay" "$px" "$py" 000055 FFFFFF 700 $phases >"$WORK/$mode.txt" ||
+  "$XTOOL" presses "$WIN" "$AT_X" "$AT_Y" "$PROBE_X" "$PROBE_Y" 000055 FFFFFF 700 $phases >"$WORK/$mode.txt" ||
     fail "the press timing tool failed"
   while read -r phase down held up; do
     echo "$mode: pressed at .$phase s: sunken after $down ms, held $held, raised $up ms after the release"
@@ -32,7 +24,7 @@ for mode in clock menu; do
     [ "$held" = 1 ] || fail "$mode: pressed at .$phase s the button did not stay sunken while held"
   done <"$WORK/$mode.txt"
   [ "$(wc -l <"$WORK/$mode.txt")" -gt 0 ] || fail "no presses were timed"
-  "$XTOOL" close "$win"
+  "$XTOOL" close "$WIN"
   wait_for_exit 5000 || fail "the probe did not end when its window was closed"
 done
 echo "PASS"

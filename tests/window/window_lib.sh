@@ -108,6 +108,23 @@ wait_for_exit() {
   GAME_PID=""
 }
 
+# The button probe (button_probe.cpp) started in MODE ("menu" or "clock")
+# with its "Dizu 9" button up. Leaves in WIN its window, in AT_X AT_Y the
+# window point over the button's middle, page (320,133), and in PROBE_X
+# PROBE_Y one inside the two-pixel band under its top edge, page rows 121
+# and 122 (white raised, dark blue sunken): between the rows, clear of
+# either edge.
+open_button_probe() {
+  start_game "$1"
+  WIN=$(find_window)
+  local w h
+  read -r w h <<<"$(window_size "$WIN")"
+  read -r AT_X AT_Y <<<"$(page_point "$w" "$h" 320 133)"
+  read -r PROBE_X PROBE_Y <<<"$(page_point "$w" "$h" 290 122)"
+  PROBE_Y=$((PROBE_Y - h / 700))
+  wait_for_pixel "$WIN" "$PROBE_X" "$PROBE_Y" FFFFFF 60
+}
+
 # The common opening of a window test: the tools are there, a fresh scratch
 # folder, a private X server, the game started; leaves its window id in WIN.
 open_game_window() {
