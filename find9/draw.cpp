@@ -8,8 +8,6 @@
 
 namespace qv {
 
-constexpr int16_t UNMARKED = 15;
-
 void Draw_square(int16_t row, int16_t column) {
   int16_t x = (int16_t)(80 + 30 * column), y = (int16_t)(30 + 22 * row);
   int outline[10] = {x, y, x + 30, y, x + 30, y + 22, x, y + 22, x, y};
@@ -27,7 +25,7 @@ void Draw_nine(void) {
   int16_t c, r;
 
   cleardevice();
-  setfillstyle(1, UNMARKED);
+  setfillstyle(1, UNMARKED_FILL);
   for (c = 0; c < NINE_COLUMNS; c++)
     for (r = 0; r < NINE_ROWS; r++) Draw_square(r, c);
   Game = GAME_DIZU9;
@@ -44,7 +42,7 @@ void Draw_nine(void) {
 // 4 right of and 2 below the square's corner: inside the fill, clear of the
 // digit and the outline.
 int16_t Square_marked(int16_t column, int16_t row) {
-  return getpixel(84 + 30 * column, 32 + 22 * row) != UNMARKED;
+  return getpixel(84 + 30 * column, 32 + 22 * row) != UNMARKED_FILL;
 }
 
 }  // namespace qv

@@ -12,6 +12,10 @@ namespace qv {
 constexpr int16_t NINE_COLUMNS = 16;
 constexpr int16_t NINE_ROWS = 11;
 
+// Marks live only on the screen, as a square's fill colour.
+constexpr int16_t UNMARKED_FILL = 15;
+constexpr int16_t MARKED_FILL = 11;
+
 // The board, FIND9[column][row], 1..9 in columns 0..15 and rows 0..10; the
 // rest of the array is never touched.
 extern int16_t FIND9[30][30];

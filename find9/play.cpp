@@ -13,8 +13,6 @@ namespace qv {
 
 int16_t Nine_phase = NINE_OFF;
 
-constexpr int16_t UNMARKED = 15;
-constexpr int16_t MARKED = 11;
 constexpr int16_t DIGIT = 8;
 constexpr int16_t WRONG_PAUSE_MS = 2100;
 constexpr int16_t WRONG_PENALTY_SECONDS = 2;
@@ -57,6 +55,8 @@ static void Give_up(void) {
   } else {
     outtextxy(320, 300, "CLICK TO CONTINUE");
   }
+  // White, or the name entry's colour 13 over its own screen, as the DOS
+  // program left it.
   rectangle(240, 290, 400, 310);
 
   // Keys typed during play must not end the wait.
@@ -112,7 +112,7 @@ void Check_nine(void) {
   // Off the digit to the fill. A click on an outline reads colour 1, not
   // white, and so always unmarks: the DOS program did the same.
   while (getpixel(x, y) == DIGIT) x++;
-  setfillstyle(1, getpixel(x, y) == UNMARKED ? MARKED : UNMARKED);
+  setfillstyle(1, getpixel(x, y) == UNMARKED_FILL ? MARKED_FILL : UNMARKED_FILL);
   Draw_square(r, c);
 }
 
@@ -126,7 +126,7 @@ int16_t Check_loc(int16_t mode) {
       if (target == marked) continue;
       count++;
       if (mode == 0) {
-        setfillstyle(1, target ? MARKED : UNMARKED);
+        setfillstyle(1, target ? MARKED_FILL : UNMARKED_FILL);
         Draw_square(r, c);
       }
     }

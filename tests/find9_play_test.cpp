@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/json_writer.h"
 #include "find9/find9.h"
 #include "platform/host/host.h"
 #include "platform/kit/screen.h"
@@ -33,6 +34,15 @@ Marks marks_shown() {
   for (int r = 0; r < 11; r++)
     for (int c = 0; c < 16; c++) m[r][c] = screen::pixels[32 + 22 * r][84 + 30 * c] != 15;
   return m;
+}
+
+// What Dizu 9 adds to the headless dump just now.
+std::string dizu9_dump() {
+  dump::JsonWriter out;
+  out.begin_object();
+  Dump_dizu9(out);
+  out.end_object();
+  return out.text();
 }
 
 // A point of the square's fill away from its digit and outline.
@@ -324,11 +334,16 @@ TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
     Bonus_time_sec = 10;
   });
   backend.click(t + 10, HELP_X, HELP_Y);
-  backend.at(t + 5000, [&] { board_open = qvtest::region(80, 30, 560, 272); });
+  std::string dump_open, dump_after;
+  backend.at(t + 5000, [&] {
+    board_open = qvtest::region(80, 30, 560, 272);
+    dump_open = dizu9_dump();
+  });
   backend.click(t + 10000, 320, 200);  // past the text
   backend.click(t + 30000, 320, 200);  // past the demonstration
   backend.at(t + 30500, [&] {
     board_after = qvtest::region(80, 30, 560, 272);
+    dump_after = dizu9_dump();
     min_after = Bonus_time_min;
     sec_after = Bonus_time_sec;
   });
@@ -336,6 +351,8 @@ TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
   Play_nine();
 
   EXPECT_NE(board_open, board_before) << "the page was open";
+  EXPECT_EQ(dump_open, "{}") << "the board is not on the screen";
+  EXPECT_NE(dump_after.find("\"phase\":\"playing\""), std::string::npos) << dump_after;
   EXPECT_EQ(board_after, board_before) << "the board and its mark come back";
   EXPECT_EQ(min_after, 0);
   EXPECT_EQ(sec_after, 11) << "thirty seconds of reading count as one";
@@ -449,7 +466,12 @@ TEST_F(PlayNine, QuitOnARightBoardRanksItThenWaitsForAClick) {
   backend.click(t, QUIT_X, QUIT_Y);
   backend.type(t + 500, "Bo\r");
   int box = -1;
-  backend.at(t + 1000, [&] { box = screen::pixels[290][300]; });
+  std::string during_entry, after_entry;
+  backend.at(t + 300, [&] { during_entry = dizu9_dump(); });
+  backend.at(t + 1000, [&] {
+    box = screen::pixels[290][300];
+    after_entry = dizu9_dump();
+  });
   backend.click(t + 2000, 10, 10);
   Play_nine();
 
@@ -457,6 +479,35 @@ TEST_F(PlayNine, QuitOnARightBoardRanksItThenWaitsForAClick) {
   EXPECT_STREQ(hi_score[0].best_name[1], "Bo");
   EXPECT_LT(hi_score[0].best_time[1], NO_TIME);
   EXPECT_EQ(box, 13) << "the box is drawn in the name entry's colour";
+  EXPECT_EQ(during_entry, "{}") << "the entry screen replaced the board";
+  EXPECT_EQ(after_entry, "{}");
+}
+
+TEST_F(PlayNine, QuitOnARightBoardThatDoesNotRankShowsCorrectOverTheSolution) {
+  for (Score_row& row : hi_score) row.best_time[1] = 0;
+  int64_t t = mark_targets(200);
+  backend.click(t, QUIT_X, QUIT_Y);
+  qvtest::Pixels message;
+  Marks shown{};
+  std::string dump;
+  backend.at(t + 500, [&] {
+    message = qvtest::region(230, 285, 410, 315);
+    shown = marks_shown();
+    dump = dizu9_dump();
+  });
+  backend.click(t + 2000, 10, 10);
+  Play_nine();
+
+  EXPECT_GE(backend.now(), t + 2000);
+  qvtest::Pixels expected = qvtest::drawn_alone(230, 285, 410, 315, [] {
+    setcolor(15);
+    settextjustify(1, 1);
+    outtextxy(320, 300, "CORRECT !!");
+    rectangle(240, 290, 400, 310);
+  });
+  EXPECT_EQ(message, expected);
+  EXPECT_EQ(shown, targets);
+  EXPECT_NE(dump.find("\"phase\":\"reveal\""), std::string::npos) << dump;
 }
 
 }  // namespace
