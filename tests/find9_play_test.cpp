@@ -45,6 +45,16 @@ std::string dizu9_dump() {
   return out.text();
 }
 
+// (230,285)-(410,315) with only the white message at (320,300), and its box.
+qvtest::Pixels message_alone(const char* text, bool boxed) {
+  return qvtest::drawn_alone(230, 285, 410, 315, [&] {
+    setcolor(15);
+    settextjustify(1, 1);
+    outtextxy(320, 300, text);
+    if (boxed) rectangle(240, 290, 400, 310);
+  });
+}
+
 // A point of the square's fill away from its digit and outline.
 int fill_x(int c) { return 86 + 30 * c; }
 int fill_y(int r) { return 34 + 22 * r; }
@@ -377,13 +387,7 @@ TEST_F(PlayNine, GivingUpShowsExactlyTheTargetsWhateverWasMarked) {
   returned = backend.now();
 
   EXPECT_EQ(solution, targets);
-  qvtest::Pixels expected = qvtest::drawn_alone(230, 285, 410, 315, [] {
-    setcolor(15);
-    settextjustify(1, 1);
-    outtextxy(320, 300, "CLICK TO CONTINUE");
-    rectangle(240, 290, 400, 310);
-  });
-  EXPECT_EQ(message, expected);
+  EXPECT_EQ(message, message_alone("CLICK TO CONTINUE", true));
   EXPECT_GE(returned, 3000) << "the solution stays until the click";
   EXPECT_LT(returned, 3100);
 }
@@ -452,12 +456,7 @@ TEST_F(PlayNine, ASolvedBoardThatDoesNotRankShowsCorrectAndReturns) {
   Play_nine();
 
   EXPECT_LT(backend.now(), t + 300);
-  qvtest::Pixels correct = qvtest::drawn_alone(270, 292, 370, 308, [] {
-    setcolor(15);
-    settextjustify(1, 1);
-    outtextxy(320, 300, "CORRECT !!");
-  });
-  EXPECT_EQ(qvtest::region(270, 292, 370, 308), correct);
+  EXPECT_EQ(qvtest::region(230, 285, 410, 315), message_alone("CORRECT !!", false));
   EXPECT_EQ(marks_shown(), targets);
 }
 
@@ -499,13 +498,7 @@ TEST_F(PlayNine, QuitOnARightBoardThatDoesNotRankShowsCorrectOverTheSolution) {
   Play_nine();
 
   EXPECT_GE(backend.now(), t + 2000);
-  qvtest::Pixels expected = qvtest::drawn_alone(230, 285, 410, 315, [] {
-    setcolor(15);
-    settextjustify(1, 1);
-    outtextxy(320, 300, "CORRECT !!");
-    rectangle(240, 290, 400, 310);
-  });
-  EXPECT_EQ(message, expected);
+  EXPECT_EQ(message, message_alone("CORRECT !!", true));
   EXPECT_EQ(shown, targets);
   EXPECT_NE(dump.find("\"phase\":\"reveal\""), std::string::npos) << dump;
 }
