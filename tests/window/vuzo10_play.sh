@@ -1,0 +1,65 @@
+#!/bin/bash
+# Vuzo 10 in the real window: open it from the menu, turn two rings, press
+# "Check" (a wrong dial: the message comes and goes), "Quit" (the rings turn
+# to a solution and the prompt waits), click to continue, and the menu is
+# back.
+QV=$1 XTOOL=$2 WORK=$3
+. "$(dirname "$0")/window_lib.sh"
+skip_without Xvfb xdotool convert compare
+rm -rf "$WORK" && mkdir -p "$WORK"
+export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
+start_xvfb 1280x1024x24
+start_game --seed 7
+win=$(find_window)
+wait_for_pixel "$win" 640 600 0000AA
+read -r w h <<<"$(window_size "$win")"
+at() { page_point "$w" "$h" "$1" "$2"; }
+
+click_page() {
+  local x y
+  read -r x y <<<"$(at "$1" "$2")"
+  xdotool mousemove --window "$win" "$x" "$y"
+  sleep 0.2
+  xdotool click --window "$win" 1
+}
+
+# A page rectangle of the window's picture, as a PNG of its own.
+crop() {
+  local l t r b
+  read -r l t <<<"$(at "$2" "$3")"
+  read -r r b <<<"$(at "$4" "$5")"
+  convert "$WORK/shot.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$WORK/$1.png"
+}
+snap() { "$XTOOL" snap "$win" "$WORK/shot.png" || fail "no screenshot"; }
+differs() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" != 0 ]; }
+
+click_page 480 132   # "Vuzo 10"
+read -r rx ry <<<"$(at 483 152)"
+wait_for_pixel "$win" "$rx" "$ry" FF55FF 30   # the lower-right rim
+sleep 0.5
+snap; crop ring1_before 285 125 355 175; crop ring4_before 420 200 470 240
+
+click_page 555 97    # ring 1 clockwise
+sleep 1
+click_page 75 132    # ring 2 anticlockwise
+sleep 1
+snap; crop ring1_after 285 125 355 175; crop ring4_after 420 200 470 240
+differs ring1_before ring1_after || fail "ring 1 did not turn"
+differs ring4_before ring4_after && fail "ring 4 changed though it was not turned"
+
+click_page 500 335   # "Check": the message's white frame, then gone
+read -r fx fy <<<"$(at 320 318)"
+wait_for_pixel "$win" "$fx" "$fy" FFFFFF 10
+wait_for_pixel "$win" "$fx" "$fy" 0000AA 10
+
+click_page 590 335   # "Quit": at most 20 turns, then the prompt
+read -r px py <<<"$(at 320 310)"
+wait_for_pixel "$win" "$px" "$py" FFFFFF 30
+sleep 0.3
+click_page 320 330
+
+# The menu's best-times board, yellow, where the dial had its blue inside.
+read -r mx my <<<"$(at 160 155)"
+wait_for_pixel "$win" "$mx" "$my" FFFF55 20
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+echo "PASS"
