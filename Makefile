@@ -46,6 +46,7 @@ bench: deps
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool
 	bash bench/idle_menu.sh build/bench/quorvane 10
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
+	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
 
 # libFuzzer runs of the best-times loader, the splash reader and the script

@@ -1,0 +1,28 @@
+#!/bin/bash
+# How much CPU the window build costs while a Vuzo 10 dial waits for a
+# click (its clock running), and while "CLICK TO CONTINUE" waits after
+# giving up. Prints figures; the goal for a waiting dial is under 1% of one
+# core.
+#
+#   bench/idle_dial.sh [path/to/quorvane] [seconds]
+. "$(dirname "$0")/bench_lib.sh"
+
+# Page pixel (x, y) in the 1280 x 960 window.
+click_page() {
+  xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1
+}
+
+click_page 480 132  # "Vuzo 10"
+sleep 1
+# The pointer rests over the dial, away from the clock, as a thinking player's would.
+xdotool mousemove --window "$win" 640 411
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the dial could be measured"; exit 1; }
+measure "Vuzo 10 dial, waiting" "$SECONDS_IDLE"
+
+# Give up: at most twenty animated turns (about six seconds), then the prompt.
+click_page 590 335
+sleep 8
+kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the prompt could be measured"; exit 1; }
+measure "Vuzo 10 give-up, waiting" 3
+click_page 320 200
