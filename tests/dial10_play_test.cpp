@@ -125,6 +125,15 @@ class DialPlay : public ::testing::Test {
     Play_dial();
     returned_at = backend.now();
   }
+
+  // Ends a game that is not under test: "Quit", the turns to a solution
+  // (at most twenty), and the click that the prompt waits for.
+  void give_up_and_continue() {
+    click(QUIT_X, ROW_Y);
+    t += 8000;
+    click(300, 300);
+    play();
+  }
 };
 
 TEST_F(DialPlay, RingButtonsTurnTheirRingAndKeysDoNothing) {
@@ -148,10 +157,7 @@ TEST_F(DialPlay, RingButtonsTurnTheirRingAndKeysDoNothing) {
     before_quit_page = page_but_clock();
   });
   t += 600;
-  click(QUIT_X, ROW_Y);
-  t += 8000;
-  click(300, 300);
-  play();
+  give_up_and_continue();
 
   Dial one = start;
   one.ring[3] = turned(start.ring[3], 1);
@@ -175,10 +181,7 @@ TEST_F(DialPlay, AWrongDialShowsTheMessageAndLeavesNoTrace) {
     after_check = dial_now();
   });
   t += 800;
-  click(QUIT_X, ROW_Y);
-  t += 8000;
-  click(300, 300);
-  play();
+  give_up_and_continue();
 
   qvtest::Pixels message = qvtest::drawn_alone(230, 280, 410, 322, [] {
     setcolor(15);
@@ -339,10 +342,7 @@ TEST_F(DialPlay, TheInstructionPageComesBackToTheSameDial) {
     after_page = page_but_clock();
   });
   t += 100;
-  click(QUIT_X, ROW_Y);
-  t += 8000;
-  click(300, 300);
-  play();
+  give_up_and_continue();
 
   std::memcpy(screen::pixels, with_page.data(), with_page.size());
   EXPECT_GT(qvtest::count_colour(120, 60, 520, 260, 15), 5000) << "the page was shown";
