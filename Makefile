@@ -3,25 +3,30 @@
 #   make test   install what is missing, build with sanitizers, run every test
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev
+            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 RUN_ARGS ?=
 
 .PHONY: run test deps build build-test bench fuzz clean
 
+# Installs what is missing: as root, or through sudo when it needs no
+# password; otherwise prints the one command that would do it.
 deps:
 	@missing=""; \
 	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing; \
-	  elif command -v sudo >/dev/null 2>&1; then \
-	    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing; \
-	  else \
-	    echo "Please run as root:  apt-get install -y$$missing"; exit 1; \
-	  fi; \
-	fi
+	[ -z "$$missing" ] && exit 0; \
+	install="apt-get install -y --no-install-recommends$$missing"; \
+	if [ "$$(id -u)" = 0 ]; then as=""; \
+	elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then as="sudo"; \
+	else \
+	  if command -v sudo >/dev/null 2>&1; then how="sudo $$install"; else how="su -c '$$install'"; fi; \
+	  echo "Missing packages; install them with:  $$how"; exit 1; \
+	fi; \
+	echo "Installing:$$missing"; \
+	log=$$(mktemp); \
+	if $$as apt-get update -qq >$$log 2>&1 && \
+	   $$as env DEBIAN_FRONTEND=noninteractive $$install -qq >>$$log 2>&1; then rm -f $$log; \
+	else tail -n 20 $$log; rm -f $$log; echo "Installing failed: $$install"; exit 1; fi
 
 build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null

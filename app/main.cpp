@@ -58,8 +58,11 @@ struct Options {
   bool script_given = false;
 };
 
+constexpr const char HELP_HINT[] = "Try \"quorvane --help\" for the options and the script commands.";
+
+// What went wrong and where to look, not the whole help.
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "quorvane: %s\n\n%s", message.c_str(), USAGE);
+  std::fprintf(stderr, "quorvane: %s\n%s\n", message.c_str(), HELP_HINT);
   std::exit(2);
 }
 

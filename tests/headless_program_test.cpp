@@ -93,7 +93,11 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
     std::string shown;
     for (const auto& a : args) shown += a + " ";
     EXPECT_EQ(r.status, 2) << shown;
-    EXPECT_NE(r.err.find("Usage: quorvane"), std::string::npos) << shown << "\n" << r.err;
+    // The error's own line, then the hint; not the whole help text.
+    EXPECT_TRUE(r.err.starts_with("quorvane: ")) << shown << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << shown << "\n" << r.err;
+    EXPECT_TRUE(r.err.ends_with("Try \"quorvane --help\" for the options and the script commands.\n"))
+        << shown << "\n" << r.err;
     EXPECT_EQ(r.out, "") << shown;
   }
 }
@@ -271,13 +275,27 @@ TEST_F(HeadlessProgram, CloseEndsTheRunButLaterCapturesStillRun) {
   EXPECT_TRUE(std::filesystem::exists(png));
 }
 
-TEST_F(HeadlessProgram, AnUnwritableCaptureIsReportedAndTheRunGoesOn) {
+TEST_F(HeadlessProgram, AnUnwritableCaptureIsReportedTheRunGoesOnAndEndsWithStatus3) {
   std::string dump = name("after.json");
-  Outcome r = run_script("wait 10\nsnapshot no-such-dir/x.png\ndump " + dump + "\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("no-such-dir/x.png"), std::string::npos) << r.err;
-  EXPECT_TRUE(std::filesystem::exists(dump));
+  struct Case {
+    const char* what;
+    std::string script;
+    int line;
+  };
+  const Case cases[] = {
+      {"while the program runs", "wait 10\nsnapshot no-such-dir/x.png\ndump " + dump + "\n", 2},
+      // Run by the end of the program: the menu's Quit, the farewell's hold.
+      {"among the captures left at the end",
+       std::string(CLICK_MENU_QUIT) + OUTLAST_FAREWELL + "dump " + dump + "\nsnapshot no-such-dir/x.png\n", 4},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dump);
+    Outcome r = run_script(c.script);
+    EXPECT_EQ(r.status, 3) << c.what << "\n" << r.err;
+    EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ": snapshot no-such-dir/x.png"), std::string::npos)
+        << c.what << "\n" << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dump)) << c.what << ": the rest of the script still runs";
+  }
 }
 
 TEST_F(HeadlessProgram, CtrlCEndsTheRunLikeAClose) {

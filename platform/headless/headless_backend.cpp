@@ -53,6 +53,11 @@ class HeadlessBackend : public host::VirtualClockBackend {
 
   bool interactive() override { return true; }
 
+  // A run that would have ended well says that a capture was lost.
+  int exit_status(int status) override {
+    return status == 0 && capture_failed_ ? CAPTURE_FAILED_STATUS : status;
+  }
+
   // The program is ending: the captures still in the script run, so that a
   // script can take the last screen; everything else is dropped.
   void finish(int) override {
@@ -131,11 +136,13 @@ class HeadlessBackend : public host::VirtualClockBackend {
     }
   }
 
-  // A capture that cannot be written is reported and the run goes on.
+  // A capture that cannot be written is reported and the run goes on; it
+  // ends with CAPTURE_FAILED_STATUS.
   void capture(const Command& c) {
     std::string error;
     bool ok = c.kind == Command::Kind::Snapshot ? write_snapshot(c.path, error)
                                                 : write_dump(c.path, game_state_, error);
+    if (!ok) capture_failed_ = true;
     if (!ok)
       std::fprintf(stderr, "quorvane: script line %d: %s %s: %s\n", c.line,
                    c.kind == Command::Kind::Snapshot ? "snapshot" : "dump", c.path.c_str(), error.c_str());
@@ -147,6 +154,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   bool waiting_ = false;
   int64_t wait_until_ = 0;
   bool finished_ = false;
+  bool capture_failed_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,10 @@ using StateWriter = void (*)(JsonWriter& out);
 
 std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state = nullptr);
 
+// The exit status of a run that would have ended with 0 but could not write
+// one of its snapshots or dumps (the rest of the script still ran).
+constexpr int CAPTURE_FAILED_STATUS = 3;
+
 // Captures, also used by the runner's snapshot and dump commands. Both leave
 // the program's state untouched and report a file that could not be written
 // through error.

@@ -80,7 +80,14 @@ bool parse_button(std::string_view word, int& button) {
   return true;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 at -O2 warns (-Wrestrict, wrongly) about
+// "\"" + std::string(s).
+std::string quoted(std::string_view s) {
+  std::string q(1, '"');
+  q.append(s);
+  q += '"';
+  return q;
+}
 
 // One line's commands, or an error message.
 class LineParser {

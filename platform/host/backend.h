@@ -47,6 +47,10 @@ class Backend {
 
   // The program ends with this status: last captures, close the window.
   virtual void finish(int /*status*/) {}
+
+  // After finish: the status the program then ends with, given the one it
+  // asked for (the headless runner reports a capture it could not write).
+  virtual int exit_status(int status) { return status; }
 };
 
 }  // namespace qv::host

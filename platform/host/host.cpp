@@ -99,6 +99,7 @@ void close_now() {
 void end_program(int status) {
   std::fflush(stdout);
   current->finish(status);
+  status = current->exit_status(status);
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(status);
