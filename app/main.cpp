@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/state_dump.h"
+#include "app/window_backend.h"
 #include "frame/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
-#include "platform/sdl/sdl_backend.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "1.1"
@@ -171,9 +171,7 @@ int main(int argc, char** argv) {
   if (o.headless) {
     running = headless_backend(o);
   } else {
-    qv::sdl::Options window;
-    window.fullscreen = o.fullscreen;
-    running = qv::sdl::make_backend(window);
+    running = qv::app::window_backend(o.fullscreen);
     if (!running) {
       std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
                    host::failure_reason.c_str());

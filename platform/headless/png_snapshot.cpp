@@ -1,44 +1,14 @@
 // The snapshot command: what is on show as an indexed-colour PNG whose pixel
 // values are the palette indices the program drew with.
-#include <png.h>
-
-#include <cstring>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/png_file.h"
 #include "platform/screen/screen.h"
 
 namespace qv::headless {
 
-namespace {
-
 constexpr int TEXT_WIDTH = 640, TEXT_HEIGHT = 400;
-
-bool write_indexed_png(const std::string& path, int width, int height, const uint8_t* indices,
-                       const uint32_t (&colours)[16], std::string& error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)width;
-  image.height = (png_uint_32)height;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
-
-  uint8_t colormap[16 * 3];
-  for (int i = 0; i < 16; i++) {
-    colormap[3 * i] = (uint8_t)(colours[i] >> 16);
-    colormap[3 * i + 1] = (uint8_t)(colours[i] >> 8);
-    colormap[3 * i + 2] = (uint8_t)colours[i];
-  }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, indices, width, colormap)) {
-    error = image.message[0] ? image.message : "cannot write the file";
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool write_snapshot(const std::string& path, std::string& error) {
   uint32_t colours[16];

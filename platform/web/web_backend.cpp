@@ -1,0 +1,213 @@
+// The browser backend. The game's loops are blocking polls; under ASYNCIFY
+// each wait here hands the browser its turn (to take events and paint) and
+// comes back when an event arrives or the game can see time move on, so an
+// idle game costs next to nothing and a busy one never freezes the tab.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/screen/screen.h"
+#include "platform/sdl/frame_compose.h"
+#include "platform/web/web_events.h"
+#include "platform/web/web_js.h"
+
+namespace qv::web {
+
+namespace {
+
+constexpr int FRAME_MS = 16;       // present and yield at most this often while busy
+constexpr int DRAWING_YIELD_MS = 33;  // a long drawing without input reads still shows
+
+class WebBackend;
+WebBackend* watched = nullptr;
+
+class WebBackend : public host::Backend {
+ public:
+  explicit WebBackend(const char* saved_file) : saved_file_(saved_file) {
+    // Before start-up loads the best times.
+    qv_js_restore_saved(saved_file_.c_str());
+  }
+
+  bool open(std::string& reason) override {
+    if (opened_) return true;
+    if (!qv_js_open(screen::WIDTH, screen::HEIGHT)) {
+      reason = "the page has no canvas to draw on";
+      return false;
+    }
+    opened_ = true;
+    watched = this;
+    screen::watcher = &WebBackend::on_screen_change;
+    present(now_ms());
+    return true;
+  }
+
+  void input_read() override {
+    if (!opened_) return;
+    in_backend_ = true;
+    take_events();
+    int64_t now = now_ms();
+    bool any = feed_.feed(now, true);
+    bool quiet = !any && screen::serial == serial_at_last_read_ && !event_ready(now);
+    serial_at_last_read_ = screen::serial;
+    if (quiet) {
+      // Nothing happened since the last look: sleep until something can.
+      if (dirty(now)) present(now);
+      give_turn(next_wakeup(now_ms()) - now_ms());
+      take_events();
+      feed_.feed(now_ms(), true);
+      serial_at_last_read_ = screen::serial;
+    } else if (now - last_turn_ >= FRAME_MS) {
+      // Busy: the browser still needs its turn now and then.
+      if (dirty(now)) present(now);
+      give_turn(0);
+    }
+    in_backend_ = false;
+  }
+
+  void pause(unsigned ms) override {
+    int64_t deadline = now_ms() + ms;
+    in_backend_ = true;
+    for (;;) {
+      take_events();
+      int64_t now = now_ms();
+      if (opened_) {
+        feed_.feed(now, false);  // nothing reads the buttons during a pause
+        if (dirty(now)) present(now);
+      }
+      if (now >= deadline) break;
+      int64_t wake = next_wakeup(now);
+      give_turn((wake < deadline ? wake : deadline) - now);
+    }
+    serial_at_last_read_ = screen::serial;
+    in_backend_ = false;
+  }
+
+  int64_t now_ms() override {
+    static const double start = emscripten_get_now();
+    return (int64_t)(emscripten_get_now() - start);
+  }
+
+  host::TimeOfDay time_of_day() override {
+    int h = 0, m = 0, s = 0, ms = 0;
+    qv_js_local_time(&h, &m, &s, &ms);
+    return host::TimeOfDay{h, m, s, ms / 10};
+  }
+
+  int64_t calendar_time() override { return (int64_t)(qv_js_epoch_ms() / 1000); }
+
+  bool interactive() override { return true; }
+
+  // The last screen stays on the canvas; the page says the game has ended.
+  void finish(int status) override {
+    if (finished_) return;
+    finished_ = true;
+    if (opened_ && dirty(now_ms())) present(now_ms());
+    screen::watcher = nullptr;
+    watched = nullptr;
+    qv_js_persist_saved(saved_file_.c_str());
+    qv_js_finished(status);
+  }
+
+ private:
+  static void on_screen_change() {
+    if (watched) watched->keep_up_while_drawing();
+  }
+
+  // The game draws for a long time without reading input (a board set-up
+  // with a progress bar): show what is drawn now and then.
+  void keep_up_while_drawing() {
+    if (in_backend_ || !opened_) return;
+    int64_t now = now_ms();
+    if (now - last_turn_ < DRAWING_YIELD_MS) return;
+    in_backend_ = true;
+    present(now);
+    give_turn(0);
+    in_backend_ = false;
+  }
+
+  void take_events() {
+    int a = 0, b = 0;
+    for (;;) {
+      int kind = qv_js_next_event(&a, &b);
+      if (kind == 0) return;
+      switch (kind) {
+        case 1: feed_.push({Event::Kind::Move, a, b}); break;
+        case 2: feed_.push({Event::Kind::Down, a, 0}); break;
+        case 3: feed_.push({Event::Kind::Up, a, 0}); break;
+        case 4: feed_.push({Event::Kind::Key, a, 0}); break;
+        case 5: feed_.push({Event::Kind::ExtendedKey, a, 0}); break;
+        default: break;
+      }
+    }
+  }
+
+  // An event still queued that the next read may take without waiting.
+  bool event_ready(int64_t now) const {
+    if (feed_.empty()) return false;
+    int64_t due = feed_.next_due();
+    return due < 0 || due <= now;
+  }
+
+  void give_turn(int64_t ms) {
+    if (ms < 0) ms = 0;
+    if (ms > 1000) ms = 1000;
+    qv_js_persist_saved(saved_file_.c_str());  // a save since the last turn is kept at once
+    qv_js_wait((int)ms);
+    last_turn_ = now_ms();
+  }
+
+  bool text_blinks() const { return screen::mode == screen::Mode::Text && sdl::text_has_blink(); }
+
+  bool dirty(int64_t now) const {
+    if (screen::serial != shown_serial_) return true;
+    return text_blinks() && sdl::blink_visible(now) != shown_blink_;
+  }
+
+  // When the game next needs a look: the wall clock's next second (the
+  // puzzle clock ticks on changes of the seconds), a blink flip, or a
+  // release that waits for its press to have been seen.
+  int64_t next_wakeup(int64_t now) {
+    int64_t wall = (int64_t)qv_js_epoch_ms();
+    int64_t wake = now + (1000 - wall % 1000) + 1;
+    if (text_blinks()) {
+      int64_t flip = (now / sdl::BLINK_HALF_PERIOD_MS + 1) * sdl::BLINK_HALF_PERIOD_MS;
+      if (flip < wake) wake = flip;
+    }
+    int64_t due = feed_.next_due();
+    if (due >= 0 && due < wake) wake = due;
+    return wake;
+  }
+
+  void present(int64_t now) {
+    shown_blink_ = sdl::blink_visible(now);
+    sdl::compose_frame(frame_, shown_blink_);
+    shown_serial_ = screen::serial;
+    // The canvas wants the bytes R, G, B, A; the frame holds 0xAARRGGBB.
+    int n = frame_.w * frame_.h;
+    for (int i = 0; i < n; i++) {
+      uint32_t p = frame_.px[i];
+      rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    qv_js_present(rgba_, frame_.w, frame_.h);
+  }
+
+  std::string saved_file_;
+  bool opened_ = false, finished_ = false, in_backend_ = false;
+  EventFeed feed_;
+  uint64_t serial_at_last_read_ = 0, shown_serial_ = ~0ull;
+  bool shown_blink_ = true;
+  int64_t last_turn_ = 0;
+  sdl::Frame frame_;
+  uint32_t rgba_[sdl::FRAME_MAX_W * sdl::FRAME_MAX_H];
+};
+
+}  // namespace
+
+std::unique_ptr<host::Backend> make_backend(const char* saved_file) {
+  return std::make_unique<WebBackend>(saved_file);
+}
+
+}  // namespace qv::web

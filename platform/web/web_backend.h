@@ -1,0 +1,14 @@
+// The browser backend: the page's canvas, its mouse and keyboard, and the
+// browser's clock. Built only with emscripten (under ASYNCIFY, so that the
+// game's waiting loops can give the browser its turn).
+#pragma once
+#include <memory>
+
+#include "platform/host/backend.h"
+
+namespace qv::web {
+
+// saved_file: the best-times file, kept in the browser's storage across visits.
+std::unique_ptr<host::Backend> make_backend(const char* saved_file);
+
+}  // namespace qv::web

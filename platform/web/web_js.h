@@ -1,0 +1,33 @@
+// What the page's script (web_library.js) does for the web backend.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+
+// Finds the canvas and listens to it; false when the page has none. The
+// page's mouse positions are reported in pixels of a page_w x page_h page.
+int qv_js_open(int page_w, int page_h);
+
+// Shows a w x h frame of 0xAABBGGRR pixels (bytes R, G, B, A in memory).
+void qv_js_present(const uint32_t* pixels, int w, int h);
+
+// Gives the browser its turn for up to ms milliseconds: returns early when
+// an event comes (0 just lets the page paint and take events).
+void qv_js_wait(int ms);
+
+// The next queued event: kind 0 when none, 1 move (a, b = x, y), 2 press,
+// 3 release (a = button), 4 key, 5 extended key (a = code).
+int qv_js_next_event(int* a, int* b);
+
+// Local time of day and milliseconds since 1970, from the browser's clock.
+void qv_js_local_time(int* hour, int* min, int* sec, int* ms);
+double qv_js_epoch_ms(void);
+
+// The best-times file: copy the stored image into the file system before
+// start-up; store the file again whenever it has changed.
+void qv_js_restore_saved(const char* path);
+void qv_js_persist_saved(const char* path);
+
+// The program has ended with this status: the page says so.
+void qv_js_finished(int status);
+}

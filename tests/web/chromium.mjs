@@ -1,0 +1,192 @@
+// Headless Chromium driven over the DevTools protocol (through the pipe
+// Chromium opens on file descriptors 3 and 4), with nothing but node's own
+// modules: open the page, send real mouse and key events, read the canvas.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export function findChromium() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+export async function launch({ width = 1280, height = 960 } = {}) {
+  const bin = findChromium();
+  if (!bin) throw new Error('no chromium');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--remote-debugging-pipe', `--window-size=${width},${height}`, 'about:blank'];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  const proc = spawn(bin, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  let stderr = '';
+  proc.stdio[2].on('data', (d) => { stderr += d; });
+  const toBrowser = proc.stdio[3], fromBrowser = proc.stdio[4];
+
+  let nextId = 0;
+  const pending = new Map();
+  const listeners = new Set();
+  let buf = Buffer.alloc(0);
+  fromBrowser.on('data', (chunk) => {
+    buf = Buffer.concat([buf, chunk]);
+    let end;
+    while ((end = buf.indexOf(0)) >= 0) {
+      const msg = JSON.parse(buf.subarray(0, end).toString());
+      buf = buf.subarray(end + 1);
+      if (msg.id !== undefined && pending.has(msg.id)) {
+        const { resolve, reject } = pending.get(msg.id);
+        pending.delete(msg.id);
+        if (msg.error) reject(new Error(JSON.stringify(msg.error)));
+        else resolve(msg.result);
+      } else {
+        for (const l of listeners) l(msg);
+      }
+    }
+  });
+  const exited = new Promise((resolve) => proc.on('exit', resolve));
+  exited.then(() => {
+    for (const { reject } of pending.values()) reject(new Error('chromium ended: ' + stderr.slice(-2000)));
+    pending.clear();
+  });
+
+  function send(method, params = {}, sessionId) {
+    const msg = { id: ++nextId, method, params };
+    if (sessionId) msg.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      pending.set(msg.id, { resolve, reject });
+      toBrowser.write(JSON.stringify(msg) + '\0');
+    });
+  }
+
+  async function close() {
+    try { await send('Browser.close'); } catch {}
+    const timer = setTimeout(() => proc.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  // One tab, its viewport exactly width x height CSS pixels.
+  async function openPage(url) {
+    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+    const s = (method, params) => send(method, params, sessionId);
+    const console = [];
+    listeners.add((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === 'Runtime.consoleAPICalled')
+        console.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+      if (msg.method === 'Runtime.exceptionThrown')
+        console.push('exception: ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 500));
+    });
+    await s('Runtime.enable');
+    await s('Page.enable');
+    await s('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    await s('Page.navigate', { url });
+    return new Page(s, console, targetId, proc.pid);
+  }
+
+  return { send, close, openPage, pid: proc.pid };
+}
+
+export class Page {
+  constructor(send, console, targetId, browserPid) {
+    this.send = send;
+    this.console = console;
+    this.targetId = targetId;
+    this.browserPid = browserPid;
+  }
+
+  async eval(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error('page: ' + JSON.stringify(r.exceptionDetails).slice(0, 500));
+    return r.result.value;
+  }
+
+  // Where page pixel (x, y) of the game's 640 x 350 page sits in the viewport.
+  async clientPoint(x, y) {
+    return this.eval(`(() => {
+      const r = document.getElementById('qv-canvas').getBoundingClientRect();
+      return [r.left + (${x} + 0.5) * r.width / 640, r.top + (${y} + 0.5) * r.height / 350];
+    })()`);
+  }
+
+  async mouse(type, x, y, extra = {}) {
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', ...extra });
+  }
+
+  // A real click on page pixel (x, y): move there, press, hold, release.
+  async click(x, y, holdMs = 120) {
+    const [cx, cy] = await this.clientPoint(x, y);
+    await this.mouse('mouseMoved', cx, cy, { button: 'none' });
+    await sleep(60);
+    await this.mouse('mousePressed', cx, cy, { clickCount: 1, buttons: 1 });
+    await sleep(holdMs);
+    await this.mouse('mouseReleased', cx, cy, { clickCount: 1, buttons: 0 });
+  }
+
+  async moveTo(x, y) {
+    const [cx, cy] = await this.clientPoint(x, y);
+    await this.mouse('mouseMoved', cx, cy, { button: 'none' });
+  }
+
+  // One key as a keyboard sends it: 'Enter', 'Backspace' or a character.
+  async key(k) {
+    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''] };
+    let code, text;
+    if (special[k]) [code, text] = special[k];
+    else { text = k; code = k.toUpperCase().charCodeAt(0); }
+    await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key: k, text,
+      windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key: k, windowsVirtualKeyCode: code,
+      nativeVirtualKeyCode: code });
+  }
+
+  async type(text) {
+    for (const ch of text) {
+      await this.key(ch);
+      await sleep(30);
+    }
+  }
+
+  // The colour the canvas shows for page pixel (x, y) of a w x h frame, as
+  // 0xRRGGBB, read at the centre of the pixel's enlarged block.
+  async pixel(x, y, w = 640, h = 350) {
+    return this.eval(`(() => {
+      const c = document.getElementById('qv-canvas');
+      const kx = c.width / ${w}, ky = c.height / ${h};
+      const d = c.getContext('2d').getImageData(Math.floor((${x} + 0.5) * kx), Math.floor((${y} + 0.5) * ky), 1, 1).data;
+      return d[0] << 16 | d[1] << 8 | d[2];
+    })()`);
+  }
+
+  async screenshot(file) {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+  }
+
+  // Waits until check() gives a true value, or fails after timeoutMs.
+  async until(what, check, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const v = await check();
+      if (v) return v;
+      if (Date.now() > end) throw new Error('timed out waiting for ' + what + '\nconsole:\n' + this.console.join('\n'));
+      await sleep(100);
+    }
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
