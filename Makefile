@@ -1,13 +1,16 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, play in a window
 #   make test   install what is missing, build with sanitizers, run every test
+#   make web    install emscripten and chromium, build the page build/web/quorvane.html
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
+# The browser build and its tests.
+WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
 RUN_ARGS ?=
 
-.PHONY: run test deps build build-test bench fuzz clean
+.PHONY: run test deps deps-web build build-test web bench fuzz clean
 
 # Installs what is missing: as root, or through sudo when it needs no
 # password; otherwise prints the one command that would do it.
@@ -28,6 +31,9 @@ deps:
 	   $$as env DEBIAN_FRONTEND=noninteractive $$install -qq >>$$log 2>&1; then rm -f $$log; \
 	else tail -n 20 $$log; rm -f $$log; echo "Installing failed: $$install"; exit 1; fi
 
+deps-web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+
 build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 	cmake --build build/release -j $(JOBS)
@@ -37,22 +43,30 @@ run: build
 	@[ -f TARVELIN.PCX ] || ./build/release/make_splash TARVELIN.PCX
 	./build/release/quorvane $(RUN_ARGS)
 
-build-test: deps
+build-test: deps deps-web
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The page, one file that opens from disk; with emscripten from Debian,
+# nothing is downloaded.
+web: deps-web
+	emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
+	cmake --build build/web -j $(JOBS)
+	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
+
 # Prints what a waiting game costs in CPU and how fast a press shows in the
 # window (figures, not tests). Release build, with the window tests' tools.
-bench: deps
+bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool
 	bash bench/idle_menu.sh build/bench/quorvane 10
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
+	node bench/web_bench.mjs build/web 10
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS

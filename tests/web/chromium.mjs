@@ -164,6 +164,7 @@ export class Page {
   async pixel(x, y, w = 640, h = 350) {
     return this.eval(`(() => {
       const c = document.getElementById('qv-canvas');
+      if (!c) return -1;  // the page is still loading
       const kx = c.width / ${w}, ky = c.height / ${h};
       const d = c.getContext('2d').getImageData(Math.floor((${x} + 0.5) * kx), Math.floor((${y} + 0.5) * ky), 1, 1).data;
       return d[0] << 16 | d[1] << 8 | d[2];
