@@ -44,26 +44,28 @@ class WebBackend : public host::Backend {
     return true;
   }
 
-  void input_read() override {
+  // A polling loop reads the position, then the buttons (then perhaps the
+  // keyboard), over and over: a read may sleep only when nothing changed
+  // since the last read of its own kind, or a press another read took in
+  // would show late.
+  void input_read(host::Read what) override {
     if (!opened_) return;
     in_backend_ = true;
     take_events();
     int64_t now = now_ms();
-    bool any = feed_.feed(now, true);
-    bool quiet = !any && screen::serial == serial_at_last_read_ && !event_ready(now);
-    serial_at_last_read_ = screen::serial;
-    if (quiet) {
-      // Nothing happened since the last look: sleep until something can.
+    if (feed_.feed(now, true)) changes_++;
+    Seen& seen = seen_[(int)what];
+    if (now_seen() == seen && !event_ready(now)) {
       if (dirty(now)) present(now);
       give_turn(next_wakeup(now_ms()) - now_ms());
       take_events();
-      feed_.feed(now_ms(), true);
-      serial_at_last_read_ = screen::serial;
+      if (feed_.feed(now_ms(), true)) changes_++;
     } else if (now - last_turn_ >= FRAME_MS) {
       // Busy: the browser still needs its turn now and then.
       if (dirty(now)) present(now);
       give_turn(0);
     }
+    seen = now_seen();
     in_backend_ = false;
   }
 
@@ -74,14 +76,13 @@ class WebBackend : public host::Backend {
       take_events();
       int64_t now = now_ms();
       if (opened_) {
-        feed_.feed(now, false);  // nothing reads the buttons during a pause
+        if (feed_.feed(now, false)) changes_++;  // nothing reads the buttons during a pause
         if (dirty(now)) present(now);
       }
       if (now >= deadline) break;
       int64_t wake = next_wakeup(now);
       give_turn((wake < deadline ? wake : deadline) - now);
     }
-    serial_at_last_read_ = screen::serial;
     in_backend_ = false;
   }
 
@@ -194,10 +195,20 @@ class WebBackend : public host::Backend {
     qv_js_present(rgba_, frame_.w, frame_.h);
   }
 
+  // What a read last saw: every batch of events taken moves changes_ on.
+  struct Seen {
+    uint64_t changes = 0, serial = 0;
+    int64_t second = -1;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen now_seen() const { return Seen{changes_, screen::serial, (int64_t)(qv_js_epoch_ms() / 1000)}; }
+
   std::string saved_file_;
   bool opened_ = false, finished_ = false, in_backend_ = false;
   EventFeed feed_;
-  uint64_t serial_at_last_read_ = 0, shown_serial_ = ~0ull;
+  uint64_t changes_ = 0;
+  Seen seen_[host::READ_KINDS];
+  uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
   int64_t last_turn_ = 0;
   sdl::Frame frame_;
