@@ -5,6 +5,7 @@
 #include "find9/find9.h"
 #include "frame/frame_dump.h"
 #include "help/help_dump.h"
+#include "maze8/dump.h"
 #include "scores/scores_dump.h"
 
 namespace qv::app {
@@ -15,6 +16,7 @@ void write_game_state(dump::JsonWriter& out) {
   Dump_help(out);
   Dump_dizu9(out);
   Dump_vuzo10(out);
+  Dump_dari8(out);
   // Each puzzle and the instruction pages add their own here, each writing
   // its key only while it is on the screen.
 }

@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "find9/find9.h"
 #include "help/help.h"
+#include "maze8/maze8.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
@@ -97,6 +98,7 @@ void Opening_menu(void) {
       case BTN_MENU_QUIT:
         return;
       case BTN_DARI8:
+        Hex_path();
         break;
       case BTN_DIZU9:
         Play_nine();

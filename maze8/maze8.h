@@ -10,4 +10,8 @@ namespace qv {
 // (it sets neither).
 void Draw_hex(int16_t x, int16_t y);
 
+// A whole game from the menu's "Dari 8" button: build and draw a board,
+// play it until it is solved (and ranked) or given up. Returns 2.
+int16_t Hex_path(void);
+
 }  // namespace qv

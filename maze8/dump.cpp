@@ -1,0 +1,50 @@
+// Dari 8 as the headless dump shows it: phase, values, the analysis once it
+// is done, the count and the hexes shown selected (read off the screen).
+#include "maze8/dump.h"
+
+#include "maze8/board.h"
+#include "maze8/screen.h"
+#include "toolkit/kit.h"
+
+namespace qv {
+
+static const char* Phase_name(void) {
+  switch (Dari8_phase) {
+    case DARI8_BUILDING: return "building";
+    case DARI8_PLAYING: return "playing";
+    default: return "reveal";
+  }
+}
+
+void Dump_dari8(dump::JsonWriter& out) {
+  int16_t i, steps;
+
+  if (Dari8_phase == DARI8_OFF) return;
+  out.key("dari8");
+  out.begin_object();
+  out.field("phase", Phase_name());
+  out.key("values");
+  out.begin_array();
+  for (i = 1; i <= HEX_COUNT; i++) out.value((int)H_VALUE[i]);
+  out.end_array();
+  if (Dari8_analysed) {
+    out.field("min_score", (int)MIN_SCORE);
+    out.field("min_path_dir", (int)MIN_PATH_DIR);
+    out.key("min_path");
+    out.begin_array();
+    steps = Min_path_steps();
+    for (i = 0; i <= steps; i++) out.value((int)MIN_PATH[i]);
+    out.end_array();
+  }
+  out.field("count", (int)SCORE);
+  out.key("selected");
+  out.begin_array();
+  // While the board is being built the progress screen is up, not the board.
+  if (Dari8_phase != DARI8_BUILDING)
+    for (i = 1; i <= HEX_COUNT; i++)
+      if (getpixel(Anchor_x(Col[i]) + 19, Anchor_y(Row[i], Col[i]) + 4) == 11) out.value((int)i);
+  out.end_array();
+  out.end_object();
+}
+
+}  // namespace qv
