@@ -174,14 +174,17 @@ TEST_F(OpeningMenu, PointerGoesBackToTheMiddleAfterEveryClickButQuit) {
     Game = 2;
   });
   backend.click(900, 160, 133);
-  backend.at(1300, [&] {
+  // Dari 8 starts: give it up, and click its solution away.
+  backend.click(1250, 590, 335);
+  backend.click(1550, 320, 200);
+  backend.at(1700, [&] {
     after_puzzle = {host::mouse.x, host::mouse.y};
     marker_after_puzzle = screen::pixels[5][5] == 4;
     game_after_puzzle = Game;
     frame_after_puzzle = screen::pixels[220][80];
   });
 
-  backend.click(1400, QUIT_X, QUIT_Y);
+  backend.click(1800, QUIT_X, QUIT_Y);
   Opening_menu();
 
   EXPECT_EQ(while_held.x, 320);
