@@ -75,23 +75,32 @@ void Check_short_paths(void) {
 // moves: never into column 0, never to a lower column, the far column ends
 // the path.
 //
-// Rest[k][i][b] is the least cost still to come (hexes after i) for a walker
-// on hex i with back direction b that may take at most k more steps, or
-// NO_COMPLETION. With it each start row's cheapest cost is one look-up, and
-// the first cheapest path is read off step by step: the first code whose
-// hex and remainder still add up to that cost.
+// So each start row needs its cheapest cost, and then the first path of
+// that cost, read off step by step: the first code whose hex and cheapest
+// remainder still add up to it. The cheapest remainder from every hex and
+// back direction is worked out once per board. Without the step limit the
+// moves form no cycle (vertical moves go on only the way they started), so
+// one sweep from column 15 back to column 0 does it, keeping with each
+// remainder the fewest steps it can be done in. Only a start row whose
+// cheapest path needs more than 29 steps takes the slow way: remainders
+// for every number of steps left.
 
 static constexpr int16_t NO_COMPLETION = 30000;
 
-static int16_t Rest[MAX_PATH_STEPS + 1][HEX_COUNT + 1][7];
 // The hex each (hex, back direction, code) leads to under the odometer's
 // rules, 0 when the step fails; and the back direction after it.
 static int16_t Move_to[HEX_COUNT + 1][7][4];
 static int16_t Move_back[HEX_COUNT + 1][7][4];
+static int16_t Moves_ready;
 
-// A walker only ever arrives up-right, down-right, up or down, so these are
-// the only back directions it can have (1 also at the start).
-static const int16_t Live_back[4] = {1, 2, 5, 6};
+// Cheapest remainder (the hexes after this one) with no step limit, and
+// the fewest steps a remainder of that cost takes.
+static int16_t Rest_free[HEX_COUNT + 1][7];
+static int16_t Steps_free[HEX_COUNT + 1][7];
+// Cheapest remainder within k steps, for the rare start row that needs it.
+static int16_t Rest[MAX_PATH_STEPS + 1][HEX_COUNT + 1][7];
+static int16_t Rest_ready;
+static int16_t Step_limited;   // the row being read off uses Rest
 
 static void Prepare_moves(void) {
   int16_t i, b, k, n, nb;
@@ -104,12 +113,63 @@ static void Prepare_moves(void) {
         Move_to[i][b][k] = n;
         Move_back[i][b][k] = nb;
       }
+  Moves_ready = 1;
 }
 
-static void Prepare_completions(void) {
+static void Free_state(int16_t i, int16_t b) {
+  int16_t code, n, nb, cost, steps, best = NO_COMPLETION, fewest = 0;
+
+  for (code = 1; code <= 3; code++) {
+    n = Move_to[i][b][code];
+    if (n == 0) continue;
+    nb = Move_back[i][b][code];
+    if (Col[n] == LAST_COL) {
+      cost = H_VALUE[n];
+      steps = 1;
+    } else if (Rest_free[n][nb] < NO_COMPLETION) {
+      cost = (int16_t)(H_VALUE[n] + Rest_free[n][nb]);
+      steps = (int16_t)(1 + Steps_free[n][nb]);
+    } else {
+      continue;
+    }
+    if (cost < best || (cost == best && steps < fewest)) {
+      best = cost;
+      fewest = steps;
+    }
+  }
+  Rest_free[i][b] = best;
+  Steps_free[i][b] = fewest;
+}
+
+static void Prepare_free(void) {
+  int16_t c, r, i;
+
+  for (c = LAST_COL - 1; c >= 1; c--) {
+    // Heading up (back 5 after a step up, 6 after one up-right) the next
+    // vertical step is to the row above; heading down (back 2 after a step
+    // down, 1 after one down-right) to the row below.
+    for (r = 0; r < HEX_ROWS; r++) {
+      i = (int16_t)(r * HEX_COLS + c + 1);
+      Free_state(i, 5);
+      Free_state(i, 6);
+    }
+    for (r = HEX_ROWS - 1; r >= 0; r--) {
+      i = (int16_t)(r * HEX_COLS + c + 1);
+      Free_state(i, 2);
+      Free_state(i, 1);
+    }
+  }
+  // Column 0 is only ever a start, entered from the left.
+  for (r = 0; r < HEX_ROWS; r++) Free_state((int16_t)(r * HEX_COLS + 1), PATH_LEFT_TO_RIGHT);
+}
+
+// A walker only ever arrives up-right, down-right, up or down, so these are
+// the only back directions it can have (1 also at the start).
+static const int16_t Live_back[4] = {1, 2, 5, 6};
+
+static void Prepare_limited(void) {
   int16_t k, i, j, b, code, n, best, cost;
 
-  Prepare_moves();
   for (i = 0; i <= HEX_COUNT; i++)
     for (b = 0; b <= 6; b++) Rest[0][i][b] = NO_COMPLETION;
   for (k = 1; k <= MAX_PATH_STEPS; k++)
@@ -130,11 +190,29 @@ static void Prepare_completions(void) {
         }
         Rest[k][i][b] = best;
       }
+  Rest_ready = 1;
+}
+
+// The cheapest remainder after arriving on n with back direction nb when
+// at most steps_left steps are left.
+static int16_t Cheapest_after(int16_t n, int16_t nb, int16_t steps_left) {
+  if (Col[n] == LAST_COL) return 0;
+  if (Step_limited) return Rest[steps_left][n][nb];
+  // Without the limit a remainder of the least cost is the only kind that
+  // can still make the row's least cost.
+  return Steps_free[n][nb] <= steps_left ? Rest_free[n][nb] : NO_COMPLETION;
 }
 
 static void Search_start_row(int16_t r) {
-  int16_t start = (int16_t)(r * HEX_COLS + 1);
-  int16_t rest = Rest[MAX_PATH_STEPS][start][PATH_LEFT_TO_RIGHT];
+  int16_t start = (int16_t)(r * HEX_COLS + 1), rest;
+
+  Step_limited = Steps_free[start][PATH_LEFT_TO_RIGHT] > MAX_PATH_STEPS;
+  if (Step_limited) {
+    if (!Rest_ready) Prepare_limited();
+    rest = Rest[MAX_PATH_STEPS][start][PATH_LEFT_TO_RIGHT];
+  } else {
+    rest = Rest_free[start][PATH_LEFT_TO_RIGHT];
+  }
   if (rest >= NO_COMPLETION) return;
   int16_t target = (int16_t)(H_VALUE[start] + rest);
   if (target >= MIN_SCORE) return;  // only a strictly cheaper path is kept
@@ -142,15 +220,15 @@ static void Search_start_row(int16_t r) {
   int16_t hex = start, back = PATH_LEFT_TO_RIGHT, cost = H_VALUE[start], s, code, n = 0;
   PATH[0] = r;
   for (s = 1; s <= MAX_PATH_STEPS; s++) {
-    // Rest promised a completion of cost target, so one of the codes
-    // carries it on; the first that does is the odometer's.
+    // A path of cost target goes on from here, so one of the codes carries
+    // it; the first that does is the odometer's.
     for (code = 1; code <= 3; code++) {
       n = Move_to[hex][back][code];
       if (n == 0) continue;
-      int16_t after = Col[n] == LAST_COL ? 0 : Rest[MAX_PATH_STEPS - s][n][Move_back[hex][back][code]];
+      int16_t after = Cheapest_after(n, Move_back[hex][back][code], (int16_t)(MAX_PATH_STEPS - s));
       if (after < NO_COMPLETION && cost + H_VALUE[n] + after == target) break;
     }
-    if (code > 3) return;  // cannot happen while Rest is right
+    if (code > 3) return;  // cannot happen while the tables are right
     PATH[s] = code;
     back = Move_back[hex][back][code];
     hex = n;
@@ -165,7 +243,10 @@ static void Search_start_row(int16_t r) {
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
   int16_t r;
 
-  Prepare_completions();
+  // The moves depend only on the columns, which never change.
+  if (!Moves_ready) Prepare_moves();
+  Prepare_free();
+  Rest_ready = 0;
   for (r = 0; r < HEX_ROWS; r++) {
     Search_start_row(r);
     // The eleventh row is searched under a full bar reading % 100.
