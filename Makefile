@@ -61,8 +61,10 @@ web: deps-web
 # window (figures, not tests). Release build, with the window tests' tools.
 bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool
+	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench
+	build/bench/dari8-analysis-bench 10000
 	bash bench/idle_menu.sh build/bench/quorvane 10
+	bash bench/idle_dari8.sh build/bench/quorvane 10
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24

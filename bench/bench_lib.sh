@@ -36,3 +36,8 @@ measure() {
     cpu = t / hz; wall = w1 - w0;
     printf "%-28s %6.2f s wall  %6.3f s CPU  %5.2f%% of one core\n", l, wall, cpu, 100 * cpu / wall }'
 }
+
+# Clicks page pixel (x, y) in the 1280 x 960 window.
+click_page() {
+  xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1
+}

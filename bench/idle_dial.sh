@@ -7,11 +7,6 @@
 #   bench/idle_dial.sh [path/to/quorvane] [seconds]
 . "$(dirname "$0")/bench_lib.sh"
 
-# Page pixel (x, y) in the 1280 x 960 window.
-click_page() {
-  xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1
-}
-
 click_page 480 132  # "Vuzo 10"
 sleep 1
 # The pointer rests over the dial, away from the clock, as a thinking player's would.

@@ -7,11 +7,6 @@
 #   bench/idle_dizu9.sh [path/to/quorvane] [seconds]
 . "$(dirname "$0")/bench_lib.sh"
 
-# Page pixel (x, y) in the 1280 x 960 window.
-click_page() {
-  xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1
-}
-
 click_page 320 132  # "Dizu 9"
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the board could be measured"; exit 1; }

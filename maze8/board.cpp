@@ -15,14 +15,6 @@ int16_t Cur_hex, Last_dir;
 int16_t PATH[PATH_TABLE], MIN_PATH[PATH_TABLE];
 int16_t MIN_PATH_DIR, MIN_SCORE, SCORE;
 
-// Index step of each direction 1..6 (up-left, up, up-right, down-right,
-// down, down-left), for a hex in an even and in an odd column: odd columns
-// stand half a hex higher.
-static const int16_t Index_step[2][7] = {
-    {0, -1, -17, +1, +18, +17, +16},
-    {0, -18, -17, -16, +1, +17, -1},
-};
-
 static int16_t Draw_value(void) { return (int16_t)((int32_t)rand() * 8 / 32768 + 1); }
 
 void Hex_tables(void) {
@@ -45,19 +37,6 @@ void Number_hex(void) {
     if (v < 4) v = Draw_value();  // the low values are drawn twice, so rarer
     H_VALUE[i] = v;
   }
-}
-
-int16_t Step_from(int16_t index, int16_t back, int16_t code, int16_t* new_back) {
-  int16_t d = (int16_t)(code + back + 1);
-  if (d > 6) d -= 6;
-  int16_t b = (int16_t)(d + 3);
-  if (b > 6) b -= 6;
-  *new_back = b;
-  // Only the index range is tested: no caller steps out of column 0
-  // leftwards or out of column 16 rightwards, where this would wrap.
-  int16_t next = (int16_t)(index + Index_step[Col[index] & 1][d]);
-  if (next < 1 || next > HEX_COUNT) next = 0;
-  return next;
 }
 
 int16_t Get_next(int16_t code) {

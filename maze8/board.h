@@ -33,10 +33,29 @@ void Hex_tables(void);
 // One step of the walker by move code (1 left, 2 straight, 3 right).
 int16_t Get_next(int16_t code);
 
+// Index step of each direction 1..6 (up-left, up, up-right, down-right,
+// down, down-left), for a hex in an even and in an odd column: odd columns
+// stand half a hex higher.
+inline constexpr int16_t Index_step[2][7] = {
+    {0, -1, -17, +1, +18, +17, +16},
+    {0, -18, -17, -16, +1, +17, -1},
+};
+
 // The neighbour one move code away from a walker on `index` with back
 // direction `back`, without moving it; the new back direction goes to
 // *new_back. 0 when the step leaves the index range, as Get_next has it.
-int16_t Step_from(int16_t index, int16_t back, int16_t code, int16_t* new_back);
+// Only the range is tested: no caller steps out of column 0 leftwards or
+// out of column 16 rightwards, where this would wrap.
+inline int16_t Step_from(int16_t index, int16_t back, int16_t code, int16_t* new_back) {
+  int16_t d = (int16_t)(code + back + 1);
+  if (d > 6) d -= 6;
+  int16_t b = (int16_t)(d + 3);
+  if (b > 6) b -= 6;
+  *new_back = b;
+  int16_t next = (int16_t)(index + Index_step[Col[index] & 1][d]);
+  if (next < 1 || next > HEX_COUNT) next = 0;
+  return next;
+}
 
 // The six geometric neighbours of a hex (direction 1..6), 0 off the board;
 // unlike the index step this never wraps round a row's end.

@@ -256,7 +256,9 @@ TEST(Dari8Paths, CraftedBoardsGiveTheOdometersAnswer) {
     EXPECT_EQ(fast, literal) << c.what << "\n  fast    " << show(fast) << "\n  literal " << show(literal);
     EXPECT_EQ(fast.score, c.want.score) << c.what;
     EXPECT_EQ(fast.dir, c.want.dir) << c.what;
-    if (!c.want.path.empty()) EXPECT_EQ(fast.path, c.want.path) << c.what << ": " << show(fast);
+    if (!c.want.path.empty()) {
+      EXPECT_EQ(fast.path, c.want.path) << c.what << ": " << show(fast);
+    }
     EXPECT_EQ(path_cost(fast), fast.score) << c.what << ": the path costs what MIN_SCORE says";
     EXPECT_LE((int)fast.path.size() - 1, MAX_PATH_STEPS) << c.what;
   }

@@ -164,7 +164,9 @@ TEST_F(Dari8Screen, TheCountPanelAddsSubtractsAndIgnoresOtherModes) {
     Show_score(s.mode, s.value);
     EXPECT_EQ(SCORE, s.score) << "mode " << s.mode;
     EXPECT_EQ(console_at(20, 23, 4), console_alone(20, 23, s.shown)) << "mode " << s.mode;
-    if (s.mode != 1 && s.mode != 2) EXPECT_EQ(qvtest::whole_page(), before) << "mode " << s.mode << " draws nothing";
+    if (s.mode != 1 && s.mode != 2) {
+      EXPECT_EQ(qvtest::whole_page(), before) << "mode " << s.mode << " draws nothing";
+    }
   }
   // Mode 0 draws the panel again and resets count and clock.
   Bonus_time_sec = 42;

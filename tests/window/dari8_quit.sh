@@ -8,21 +8,6 @@ win=$WIN
 wait_for_pixel "$win" 640 600 0000AA
 read -r w h <<<"$(window_size "$win")"
 
-# The window point over page pixel (px, py).
-at() { page_point "$w" "$h" "$1" "$2"; }
-click_page() {
-  local x y
-  read -r x y <<<"$(at "$1" "$2")"
-  xdotool mousemove --window "$win" "$x" "$y"
-  sleep 0.2
-  xdotool click --window "$win" 1
-}
-wait_page() {
-  local x y
-  read -r x y <<<"$(at "$1" "$2")"
-  wait_for_pixel "$win" "$x" "$y" "$3" 30
-}
-
 click_page 160 132                       # "Dari 8"
 wait_page 90 45 FFFFFF                   # the top-left hex, white
 

@@ -8,20 +8,6 @@ open_game_window
 win=$WIN
 read -r w h <<<"$(window_size "$win")"
 
-at() { page_point "$w" "$h" "$1" "$2"; }
-click_page() {
-  local x y
-  read -r x y <<<"$(at "$1" "$2")"
-  xdotool mousemove --window "$win" "$x" "$y"
-  sleep 0.2
-  xdotool click --window "$win" 1
-}
-wait_page() {
-  local x y
-  read -r x y <<<"$(at "$1" "$2")"
-  wait_for_pixel "$win" "$x" "$y" "$3" "${4:-30}"
-}
-
 wait_page 80 220 FFFF55                 # the menu's best-times frame
 click_page 320 132                      # "Dizu 9"
 wait_page 84 32 FFFFFF                  # a fresh board: white squares

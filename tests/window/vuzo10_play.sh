@@ -13,16 +13,6 @@ start_game --seed 7
 win=$(find_window)
 wait_for_pixel "$win" 640 600 0000AA
 read -r w h <<<"$(window_size "$win")"
-at() { page_point "$w" "$h" "$1" "$2"; }
-
-click_page() {
-  local x y
-  read -r x y <<<"$(at "$1" "$2")"
-  xdotool mousemove --window "$win" "$x" "$y"
-  sleep 0.2
-  xdotool click --window "$win" 1
-}
-
 # A page rectangle of the window's picture, as a PNG of its own.
 crop() {
   local l t r b

@@ -135,3 +135,22 @@ open_game_window() {
   start_game
   WIN=$(find_window)
 }
+
+# Page pixels of a game window: these read the window id from $win and its
+# size from $w and $h. at prints the window point over page pixel (px, py).
+at() { page_point "$w" "$h" "$1" "$2"; }
+
+click_page() {
+  local x y
+  read -r x y <<<"$(at "$1" "$2")"
+  xdotool mousemove --window "$win" "$x" "$y"
+  sleep 0.2
+  xdotool click --window "$win" 1
+}
+
+# Wait (up to $4 seconds, 30 by default) until page pixel ($1, $2) shows $3.
+wait_page() {
+  local x y
+  read -r x y <<<"$(at "$1" "$2")"
+  wait_for_pixel "$win" "$x" "$y" "$3" "${4:-30}"
+}
