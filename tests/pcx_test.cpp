@@ -34,6 +34,7 @@ Bytes Picture(const Header& h, const Bytes& data) {
   };
   b[0] = h.maker, b[1] = 5, b[2] = 1, b[3] = 1, b[65] = 1;
   word(4, h.xmin), word(6, h.ymin), word(8, h.xmax), word(10, h.ymax), word(66, h.bytes_per_line);
+  b.reserve(b.size() + data.size());  // without it GCC 12 at -O2 warns, wrongly, of an overrun
   b.insert(b.end(), data.begin(), data.end());
   return b;
 }
