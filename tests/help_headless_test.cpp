@@ -35,6 +35,9 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
   } cases[] = {
       {"page 0 over the menu", "wait 300\n", "click 455 333\n", 0, 2, NOWHERE},
       // Two squares marked first: the marks live only in the screen's pixels.
+      // Two hexes selected first: the selection, too, lives only in pixels.
+      {"page 8 over Dari 8", "wait 300\nclick 160 132\nwait 5000\nclick 103 45\nclick 130 35\nwait 200\n",
+       "click 410 335\n", 8, 2, CLOCK_DIGITS},
       {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
        "click 410 335\n", 9, 2, CLOCK_DIGITS},
       // One ring turned first, so the dial is not as it was drawn.

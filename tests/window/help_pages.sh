@@ -23,8 +23,7 @@ wait_page 160 78 000000                 # first screen: a letter of line 1
 read -r x y <<<"$(at 300 200)"
 xdotool mousemove --window "$win" "$x" "$y"
 sleep 0.2
-# One xdotool holds the button for 1.5 s: the press is let go when the
-# client that made it goes.
+# One xdotool holds the button for 1.5 s, then lets go.
 xdotool mousedown 1 sleep 1.5 mouseup 1 &
 holder=$!
 wait_page 160 78 FFFFFF                 # second screen: no letter there
