@@ -72,13 +72,20 @@ bench: deps web
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS
-# executions each, figures at the end.
+# executions each, figures at the end; then the monkey player's long run in
+# the sanitized test build, from a new seed each time unless MONKEY_SEED is
+# given.
 FUZZ_RUNS ?= 10000000
+MONKEY_EVENTS ?= 100000
+MONKEY_SEED ?= $(shell date +%s)
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_score_file fuzz_splash fuzz_script
 	bash fuzz/run_fuzzers.sh build/fuzz $(FUZZ_RUNS) $(JOBS)
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS) --target monkey
+	cd build/test/tests/monkey/work && ../monkey --events $(MONKEY_EVENTS) --seed $(MONKEY_SEED)
 
 clean:
 	rm -rf build

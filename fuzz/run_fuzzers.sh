@@ -13,7 +13,7 @@ procs=${3:-$(nproc 2>/dev/null || echo 2)}
 seed=${4:-1}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-declare -A max_len=([score_file]=1024 [splash]=8192 [script]=4096)
+declare -A max_len=([score_file]=1024 [splash]=8192 [script]=1024)
 # The readers work on files in the current folder; tmpfs keeps the
 # best-times loader's fsync from waiting on a disk.
 scratch_base=/dev/shm

@@ -5,6 +5,7 @@
 
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
+#include "scores/name_entry.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
@@ -16,9 +17,10 @@ constexpr const char* PLACE_NAME[RANKED_ROWS] = {"1st", "2cd", "3rd", "4th", "5t
 
 constexpr int16_t NAME_LENGTH = 10;
 
-// The entry in progress, kept where the close hook can reach it.
-static int16_t Entry_column, Entry_place, Entry_length;
-static char Entry_name[12];
+// The entry in progress, kept where the close hook and the dump can reach it.
+int16_t Entry_phase = ENTRY_OFF;
+int16_t Entry_column, Entry_place, Entry_length;
+char Entry_name[12];
 
 static void Store_entry(void) {
   char* field = hi_score[Entry_place].best_name[Entry_column];
@@ -97,6 +99,7 @@ static void Read_name(void) {
 // before the game goes on. Ends on a key (left unread) or a click, after
 // its release, so the press cannot run on into the caller's next wait.
 static void Tell_time_not_saved(void) {
+  Entry_phase = ENTRY_NOT_SAVED;
   setcolor(15);
   outtextxy(320, 200, "Your time could not be saved.");
   outtextxy(320, 300, "CLICK TO CONTINUE");
@@ -125,6 +128,7 @@ void Save_score(void) {
   hi_score[Entry_place].best_time[Entry_column] = t;
 
   Entry_length = 0;
+  Entry_phase = ENTRY_TYPING;
   host::set_close_hook(Keep_entry_on_close);
   Draw_entry_screen();
   Discard_keys();
@@ -134,6 +138,7 @@ void Save_score(void) {
 
   Store_entry();
   if (Save() != 0) Tell_time_not_saved();
+  Entry_phase = ENTRY_OFF;
 }
 
 }  // namespace qv

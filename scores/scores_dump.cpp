@@ -1,10 +1,12 @@
-// The best-times table as the dump shows it.
+// The best-times table as the dump shows it, and the name entry while it is
+// on the screen.
 #include "scores/scores_dump.h"
 
 #include <cstring>
 
 #include "dump/cp437.h"
 #include "scores/hi_score.h"
+#include "scores/name_entry.h"
 
 namespace qv {
 
@@ -29,6 +31,15 @@ void Dump_scores(dump::JsonWriter& out) {
     out.end_object();
   }
   out.end_array();
+
+  if (Entry_phase == ENTRY_OFF) return;
+  out.key("name_entry");
+  out.begin_object();
+  out.field("phase", Entry_phase == ENTRY_NOT_SAVED ? "not saved" : "typing");
+  out.field("column", (int)Entry_column);
+  out.field("place", (int)Entry_place);
+  out.field("name", dump::cp437_to_utf8(reinterpret_cast<const uint8_t*>(Entry_name), (size_t)Entry_length));
+  out.end_object();
 }
 
 }  // namespace qv

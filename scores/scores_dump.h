@@ -4,7 +4,9 @@
 
 namespace qv {
 
-// "hi_score": every row's three names (UTF-8) and three times.
+// "hi_score": every row's three names (UTF-8) and three times; while a
+// name is being entered, "name_entry": its phase ("typing", or "not saved"
+// while the failure is told), column, place (row) and the name so far.
 void Dump_scores(dump::JsonWriter& out);
 
 }  // namespace qv
