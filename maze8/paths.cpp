@@ -7,31 +7,32 @@ namespace qv {
 
 // ---- Quick stage ------------------------------------------------------------
 
-static int16_t Value_at(int16_t index) { return H_VALUE[index]; }  // 0 reads 10000
-
 // A greedy walk of 16 steps from start with back direction `back`: each
-// step the cheaper of the two forward neighbours, ties to the second code.
-// Returns 1 when it reached the far column cheaper than MIN_SCORE.
+// step the cheaper of the two forward neighbours (a neighbour off the
+// board reads as H_VALUE[0], 10000), ties to the second code. Returns 1
+// when it reached the far column cheaper than MIN_SCORE. The walker is
+// kept in locals and left in Cur_hex, Last_dir and SCORE at the end.
 static int16_t Greedy_walk(int16_t start, int16_t r, int16_t back) {
-  int16_t s, first, second, b1, b2;
+  int16_t s, first, hex = start, dir = back, score = H_VALUE[start], b1, b2, n1, n2;
 
-  Cur_hex = start;
-  SCORE = H_VALUE[Cur_hex];
   PATH[0] = r;
-  Last_dir = back;
   for (s = 1; s <= 16; s++) {
     // Straight on is the second choice when the walker arrived along the
     // edge's own heading, the first choice otherwise.
-    first = Last_dir == back ? 1 : 2;
-    second = (int16_t)(first + 1);
-    int16_t a = Value_at(Step_from(Cur_hex, Last_dir, first, &b1));
-    int16_t b = Value_at(Step_from(Cur_hex, Last_dir, second, &b2));
-    PATH[s] = a < b ? first : second;
-    Get_next(PATH[s]);
-    SCORE = (int16_t)(SCORE + H_VALUE[Cur_hex]);
-    if (SCORE >= MIN_SCORE) return 0;
+    first = dir == back ? 1 : 2;
+    n1 = Step_from(hex, dir, first, &b1);
+    n2 = Step_from(hex, dir, (int16_t)(first + 1), &b2);
+    int16_t second = H_VALUE[n1] >= H_VALUE[n2];
+    PATH[s] = (int16_t)(first + second);
+    hex = second ? n2 : n1;
+    dir = second ? b2 : b1;
+    score = (int16_t)(score + H_VALUE[hex]);
+    if (score >= MIN_SCORE) break;
   }
-  return 1;
+  Cur_hex = hex;
+  Last_dir = dir;
+  SCORE = score;
+  return s > 16;
 }
 
 void Check_short_paths(void) {
@@ -87,151 +88,151 @@ void Check_short_paths(void) {
 
 static constexpr int16_t NO_COMPLETION = 30000;
 
-// The hex each (hex, back direction, code) leads to under the odometer's
-// rules, 0 when the step fails; and the back direction after it.
-static int16_t Move_to[HEX_COUNT + 1][7][4];
-static int16_t Move_back[HEX_COUNT + 1][7][4];
+// A walker's state: its hex and its back direction. It only ever arrives
+// up-right, down-right, up or down, so four back directions are enough
+// (1 also at the start); state = hex x 4 + slot. The states of index 0
+// stand for a failed step.
+static constexpr int16_t STATES = (HEX_COUNT + 1) * 4;
+static constexpr int16_t FAILED = 0;
+static const int16_t Slot_back[4] = {1, 2, 5, 6};
+static const int16_t Back_slot[7] = {-1, 0, 1, -1, -1, 2, 3};
+
+static int16_t State(int16_t hex, int16_t back) { return (int16_t)(hex * 4 + Back_slot[back]); }
+
+// Where each state's three codes lead under the odometer's rules (FAILED
+// when the step fails) and the hex arrived on (0, read as 10000, then).
+static int16_t Next_state[STATES][3];
+static int16_t Next_hex[STATES][3];
+// The states in an order in which every state comes after those it
+// leads to: columns from 15 back to 0; within a column, heading up (back
+// 5 after a step up, 6 after one up-right) from the top row down, heading
+// down (back 2 after a step down, 1 after one down-right) from the bottom
+// row up. Column 0 is only ever a start, entered from the left.
+static int16_t Sweep[STATES];
+static int16_t Sweep_length;
 static int16_t Moves_ready;
 
-// Cheapest remainder (the hexes after this one) with no step limit, and
-// the fewest steps a remainder of that cost takes.
-static int16_t Rest_free[HEX_COUNT + 1][7];
-static int16_t Steps_free[HEX_COUNT + 1][7];
+// Cheapest remainder (the hexes after this state's) with no step limit,
+// and the fewest steps a remainder of that cost takes, as one number:
+// cost x 256 + steps, so that the least number is the cheapest remainder
+// in the fewest steps (a remainder has fewer than 256 steps: at most 10 in
+// each column).
+static constexpr int32_t NO_KEY = (int32_t)NO_COMPLETION << 8;
+static int32_t Rest_free[STATES];
 // Cheapest remainder within k steps, for the rare start row that needs it.
-static int16_t Rest[MAX_PATH_STEPS + 1][HEX_COUNT + 1][7];
+static int32_t Rest[MAX_PATH_STEPS + 1][STATES];
 static int16_t Rest_ready;
 static int16_t Step_limited;   // the row being read off uses Rest
 
 static void Prepare_moves(void) {
-  int16_t i, b, k, n, nb;
+  int16_t i, j, k, n, nb, c, r;
 
   for (i = 1; i <= HEX_COUNT; i++)
-    for (b = 1; b <= 6; b++)
+    for (j = 0; j < 4; j++)
       for (k = 1; k <= 3; k++) {
-        n = Step_from(i, b, k, &nb);
+        n = Step_from(i, Slot_back[j], k, &nb);
         if (n == 0 || Col[n] == 0 || Col[n] < Col[i]) n = 0;
-        Move_to[i][b][k] = n;
-        Move_back[i][b][k] = nb;
+        Next_hex[i * 4 + j][k - 1] = n;
+        Next_state[i * 4 + j][k - 1] = n == 0 ? FAILED : State(n, nb);
       }
+
+  Sweep_length = 0;
+  for (c = LAST_COL - 1; c >= 1; c--) {
+    for (r = 0; r < HEX_ROWS; r++) {
+      Sweep[Sweep_length++] = State((int16_t)(r * HEX_COLS + c + 1), 5);
+      Sweep[Sweep_length++] = State((int16_t)(r * HEX_COLS + c + 1), 6);
+    }
+    for (r = HEX_ROWS - 1; r >= 0; r--) {
+      Sweep[Sweep_length++] = State((int16_t)(r * HEX_COLS + c + 1), 2);
+      Sweep[Sweep_length++] = State((int16_t)(r * HEX_COLS + c + 1), 1);
+    }
+  }
+  for (r = 0; r < HEX_ROWS; r++) Sweep[Sweep_length++] = State((int16_t)(r * HEX_COLS + 1), PATH_LEFT_TO_RIGHT);
   Moves_ready = 1;
 }
 
-static void Free_state(int16_t i, int16_t b) {
-  int16_t code, n, nb, cost, steps, best = NO_COMPLETION, fewest = 0;
+// The far column ends a path: nothing more to pay. A failed step never
+// completes.
+static void Set_ends(int32_t* rest, int32_t none) {
+  int16_t r, j;
 
-  for (code = 1; code <= 3; code++) {
-    n = Move_to[i][b][code];
-    if (n == 0) continue;
-    nb = Move_back[i][b][code];
-    if (Col[n] == LAST_COL) {
-      cost = H_VALUE[n];
-      steps = 1;
-    } else if (Rest_free[n][nb] < NO_COMPLETION) {
-      cost = (int16_t)(H_VALUE[n] + Rest_free[n][nb]);
-      steps = (int16_t)(1 + Steps_free[n][nb]);
-    } else {
-      continue;
-    }
-    if (cost < best || (cost == best && steps < fewest)) {
-      best = cost;
-      fewest = steps;
-    }
-  }
-  Rest_free[i][b] = best;
-  Steps_free[i][b] = fewest;
+  for (j = 0; j < 4; j++) rest[FAILED + j] = none;
+  for (r = 0; r < HEX_ROWS; r++)
+    for (j = 0; j < 4; j++) rest[((r + 1) * HEX_COLS) * 4 + j] = 0;
 }
 
 static void Prepare_free(void) {
-  int16_t c, r, i;
+  int16_t k, code, st;
+  int32_t best, key;
 
-  for (c = LAST_COL - 1; c >= 1; c--) {
-    // Heading up (back 5 after a step up, 6 after one up-right) the next
-    // vertical step is to the row above; heading down (back 2 after a step
-    // down, 1 after one down-right) to the row below.
-    for (r = 0; r < HEX_ROWS; r++) {
-      i = (int16_t)(r * HEX_COLS + c + 1);
-      Free_state(i, 5);
-      Free_state(i, 6);
+  Set_ends(Rest_free, NO_KEY);
+  for (k = 0; k < Sweep_length; k++) {
+    st = Sweep[k];
+    best = NO_KEY;
+    for (code = 0; code < 3; code++) {
+      key = ((int32_t)H_VALUE[Next_hex[st][code]] << 8) + Rest_free[Next_state[st][code]] + 1;
+      best = key < best ? key : best;
     }
-    for (r = HEX_ROWS - 1; r >= 0; r--) {
-      i = (int16_t)(r * HEX_COLS + c + 1);
-      Free_state(i, 2);
-      Free_state(i, 1);
-    }
+    Rest_free[st] = best;
   }
-  // Column 0 is only ever a start, entered from the left.
-  for (r = 0; r < HEX_ROWS; r++) Free_state((int16_t)(r * HEX_COLS + 1), PATH_LEFT_TO_RIGHT);
 }
 
-// A walker only ever arrives up-right, down-right, up or down, so these are
-// the only back directions it can have (1 also at the start).
-static const int16_t Live_back[4] = {1, 2, 5, 6};
-
 static void Prepare_limited(void) {
-  int16_t k, i, j, b, code, n, best, cost;
+  int16_t k, i, code, st;
+  int32_t best, cost;
 
-  for (i = 0; i <= HEX_COUNT; i++)
-    for (b = 0; b <= 6; b++) Rest[0][i][b] = NO_COMPLETION;
+  for (st = 0; st < STATES; st++) Rest[0][st] = NO_COMPLETION;
+  for (k = 0; k <= MAX_PATH_STEPS; k++) Set_ends(Rest[k], NO_COMPLETION);
   for (k = 1; k <= MAX_PATH_STEPS; k++)
-    for (i = 1; i <= HEX_COUNT; i++)
-      for (j = 0; j < 4; j++) {
-        b = Live_back[j];
-        best = NO_COMPLETION;
-        for (code = 1; code <= 3; code++) {
-          n = Move_to[i][b][code];
-          if (n == 0) continue;
-          if (Col[n] == LAST_COL)
-            cost = H_VALUE[n];
-          else if (Rest[k - 1][n][Move_back[i][b][code]] < NO_COMPLETION)
-            cost = (int16_t)(H_VALUE[n] + Rest[k - 1][n][Move_back[i][b][code]]);
-          else
-            continue;
-          if (cost < best) best = cost;
-        }
-        Rest[k][i][b] = best;
+    for (i = 0; i < Sweep_length; i++) {
+      st = Sweep[i];
+      best = NO_COMPLETION;
+      for (code = 0; code < 3; code++) {
+        cost = H_VALUE[Next_hex[st][code]] + Rest[k - 1][Next_state[st][code]];
+        best = cost < best ? cost : best;
       }
+      Rest[k][st] = best;
+    }
   Rest_ready = 1;
 }
 
-// The cheapest remainder after arriving on n with back direction nb when
-// at most steps_left steps are left.
-static int16_t Cheapest_after(int16_t n, int16_t nb, int16_t steps_left) {
-  if (Col[n] == LAST_COL) return 0;
-  if (Step_limited) return Rest[steps_left][n][nb];
+// The cheapest remainder from state st when at most steps_left steps are
+// left.
+static int16_t Cheapest_after(int16_t st, int16_t steps_left) {
+  if (Step_limited) return (int16_t)Rest[steps_left][st];
   // Without the limit a remainder of the least cost is the only kind that
   // can still make the row's least cost.
-  return Steps_free[n][nb] <= steps_left ? Rest_free[n][nb] : NO_COMPLETION;
+  return (Rest_free[st] & 255) <= steps_left ? (int16_t)(Rest_free[st] >> 8) : NO_COMPLETION;
 }
 
 static void Search_start_row(int16_t r) {
-  int16_t start = (int16_t)(r * HEX_COLS + 1), rest;
+  int16_t start = (int16_t)(r * HEX_COLS + 1), st = State(start, PATH_LEFT_TO_RIGHT), rest;
 
-  Step_limited = Steps_free[start][PATH_LEFT_TO_RIGHT] > MAX_PATH_STEPS;
+  Step_limited = (Rest_free[st] & 255) > MAX_PATH_STEPS;
   if (Step_limited) {
     if (!Rest_ready) Prepare_limited();
-    rest = Rest[MAX_PATH_STEPS][start][PATH_LEFT_TO_RIGHT];
+    rest = (int16_t)Rest[MAX_PATH_STEPS][st];
   } else {
-    rest = Rest_free[start][PATH_LEFT_TO_RIGHT];
+    rest = (int16_t)(Rest_free[st] >> 8);
   }
   if (rest >= NO_COMPLETION) return;
   int16_t target = (int16_t)(H_VALUE[start] + rest);
   if (target >= MIN_SCORE) return;  // only a strictly cheaper path is kept
 
-  int16_t hex = start, back = PATH_LEFT_TO_RIGHT, cost = H_VALUE[start], s, code, n = 0;
+  int16_t cost = H_VALUE[start], s, code, hex = start;
   PATH[0] = r;
   for (s = 1; s <= MAX_PATH_STEPS; s++) {
     // A path of cost target goes on from here, so one of the codes carries
     // it; the first that does is the odometer's.
-    for (code = 1; code <= 3; code++) {
-      n = Move_to[hex][back][code];
-      if (n == 0) continue;
-      int16_t after = Cheapest_after(n, Move_back[hex][back][code], (int16_t)(MAX_PATH_STEPS - s));
-      if (after < NO_COMPLETION && cost + H_VALUE[n] + after == target) break;
+    for (code = 0; code < 3; code++) {
+      hex = Next_hex[st][code];
+      if (hex == 0) continue;
+      int16_t after = Cheapest_after(Next_state[st][code], (int16_t)(MAX_PATH_STEPS - s));
+      if (after < NO_COMPLETION && cost + H_VALUE[hex] + after == target) break;
     }
-    if (code > 3) return;  // cannot happen while the tables are right
-    PATH[s] = code;
-    back = Move_back[hex][back][code];
-    hex = n;
+    if (code == 3) return;  // cannot happen while the tables are right
+    PATH[s] = (int16_t)(code + 1);
+    st = Next_state[st][code];
     cost = (int16_t)(cost + H_VALUE[hex]);
     if (Col[hex] == LAST_COL) break;
   }
@@ -245,6 +246,7 @@ void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
 
   // The moves depend only on the columns, which never change.
   if (!Moves_ready) Prepare_moves();
+  H_VALUE[0] = OFF_BOARD_VALUE;
   Prepare_free();
   Rest_ready = 0;
   for (r = 0; r < HEX_ROWS; r++) {
