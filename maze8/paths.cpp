@@ -131,7 +131,10 @@ static void Prepare_moves(void) {
     for (j = 0; j < 4; j++)
       for (k = 1; k <= 3; k++) {
         n = Step_from(i, Slot_back[j], k, &nb);
-        if (n == 0 || Col[n] == 0 || Col[n] < Col[i]) n = 0;
+        // A leftward step out of column 0 would wrap by index to column 16
+        // and arrive heading left; no walker stands on column 0 but at its
+        // start, so such states never occur and their steps count as failed.
+        if (n == 0 || Col[n] == 0 || Col[n] < Col[i] || Back_slot[nb] < 0) n = 0;
         Next_hex[i * 4 + j][k - 1] = n;
         Next_state[i * 4 + j][k - 1] = n == 0 ? FAILED : State(n, nb);
       }
