@@ -126,8 +126,11 @@ void Play_dial(void) {
     if (Check_button(BTN_HELP)) {
       Help(HELP_VUZO10);
       // The page returns on the press that closes it; that press is not
-      // also a click on whatever button lies under where the panel was.
-      while (m_keyprs(0) != 0) m_readloc();
+      // also a click on a button. The position is not read again, so the
+      // buttons below are judged where "Help" was pressed, not where the
+      // closing press is let go.
+      while (m_keyprs(0) != 0) {
+      }
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {

@@ -324,30 +324,47 @@ TEST_F(DialPlay, QuitOnASolvedDialFlashesAndReturnsWithoutRankingOrWaiting) {
   }
 }
 
-// The page closes on a press; that press, over where ring 1's right-hand
-// button shows beside the panel, must not turn the ring as well.
+// The page closes on a press; that press is not also a click on the dial's
+// buttons: not over where ring 1's right-hand button shows beside the
+// panel, nor when it is dragged onto "Quit" or "Check" and let go there.
 TEST_F(DialPlay, TheInstructionPageComesBackToTheSameDial) {
-  new_dial(9);
-  const Dial start = dial_now();
-  const qvtest::Pixels start_page = page_but_clock();
-  click(HELP_X, ROW_Y);
-  qvtest::Pixels with_page;
-  backend.at(t - 100, [&] { with_page = qvtest::whole_page(); });
-  backend.click(t, 505, 97, 400);
-  t += CLICK_GAP + 400;
-  Dial after;
-  qvtest::Pixels after_page;
-  backend.at(t, [&] {
-    after = dial_now();
-    after_page = page_but_clock();
-  });
-  t += 100;
-  give_up_and_continue();
+  struct Case {
+    int press_x, press_y, release_x, release_y;
+    const char* what;
+  } cases[] = {
+      {505, 97, 505, 97, "a press over ring 1's right-hand button"},
+      {300, 150, QUIT_X, ROW_Y, "a press on the page let go over \"Quit\""},
+      {300, 150, CHECK_X, ROW_Y, "a press on the page let go over \"Check\""},
+  };
+  for (const Case& c : cases) {
+    t = backend.now() + 100;
+    new_dial(9);
+    const Dial start = dial_now();
+    const qvtest::Pixels start_page = page_but_clock();
+    click(HELP_X, ROW_Y);
+    qvtest::Pixels with_page;
+    backend.at(t - 100, [&] { with_page = qvtest::whole_page(); });
+    backend.press(t, c.press_x, c.press_y);
+    backend.move(t + 200, c.release_x, c.release_y);
+    backend.release(t + 400);
+    t += CLICK_GAP + 400;
+    Dial after;
+    qvtest::Pixels after_page;
+    int16_t phase = -1;
+    backend.at(t + 1500, [&] {
+      after = dial_now();
+      after_page = page_but_clock();
+      phase = Dial_phase;
+    });
+    t += 1600;
+    give_up_and_continue();
 
-  std::memcpy(screen::pixels, with_page.data(), with_page.size());
-  EXPECT_GT(qvtest::count_colour(120, 60, 520, 260, 15), 5000) << "the page was shown";
-  EXPECT_EQ(after, start);
-  EXPECT_EQ(after_page, start_page);
+    std::memcpy(screen::pixels, with_page.data(), with_page.size());
+    EXPECT_GT(qvtest::count_colour(120, 60, 520, 260, 15), 5000) << c.what << ": the page was shown";
+    EXPECT_EQ(phase, DIAL_PLAYING) << c.what << ": still waiting for a click";
+    EXPECT_EQ(after, start) << c.what;
+    EXPECT_EQ(after_page, start_page) << c.what;
+  }
 }
 
 }  // namespace
