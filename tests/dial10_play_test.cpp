@@ -180,6 +180,14 @@ TEST_F(DialPlay, AWrongDialShowsTheMessageAndLeavesNoTrace) {
     after = page_but_clock();
     after_check = dial_now();
   });
+  // When the frame's left edge is white: the message stays 800 ms.
+  int64_t shown_from = -1, shown_until = -1;
+  for (int64_t at = check_at; at < check_at + 1500; at += 2)
+    backend.at(at, [&] {
+      if (screen::pixels[300][240] != 15) return;
+      if (shown_from < 0) shown_from = backend.now();
+      shown_until = backend.now();
+    });
   t += 800;
   give_up_and_continue();
 
@@ -193,7 +201,9 @@ TEST_F(DialPlay, AWrongDialShowsTheMessageAndLeavesNoTrace) {
   });
   std::memcpy(screen::pixels, during.data(), during.size());
   EXPECT_EQ(qvtest::region(230, 280, 410, 322), message) << "the message in its white frame";
-  EXPECT_EQ(after, start_page) << "800 ms later it is gone without a trace";
+  ASSERT_GE(shown_from, 0);
+  EXPECT_NEAR(shown_until - shown_from, 800, 4) << "shown for 800 ms";
+  EXPECT_EQ(after, start_page) << "then gone without a trace";
   EXPECT_EQ(after_check, start) << "the dial is unchanged by a check";
   EXPECT_EQ(hi_score[0].best_time[2], NO_TIME);
 }
