@@ -106,9 +106,7 @@ static void Give_up(void) {
   setcolor(15);
   outtextxy(320, 300, "CLICK TO CONTINUE");
   rectangle(240, 290, 400, 310);
-  while (kbhit()) getch();
-  while (!kbhit() && m_keyprs(0) == 0) {
-  }
+  Wait_key_or_click();
 }
 
 void Play_dial(void) {

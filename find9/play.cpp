@@ -60,9 +60,7 @@ static void Give_up(void) {
   rectangle(240, 290, 400, 310);
 
   // Keys typed during play must not end the wait.
-  while (kbhit()) getch();
-  while (!kbhit() && m_keyprs(0) == 0) {
-  }
+  Wait_key_or_click();
 }
 
 void Play_nine(void) {

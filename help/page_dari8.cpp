@@ -1,5 +1,6 @@
 // Page 8: how Dari 8 is played, then a small field with its best path.
 #include "help/pages.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ static const char* const Dari8_lines[PAGE_LINES] = {
 
 void Page_dari8(void) {
   Show_lines(Dari8_lines, PAGE_LINES);
-  Click_wait();
+  Wait_key_or_click();
 
   Clear_page();
   Help_screen = 2;

@@ -1,5 +1,6 @@
 // Page 9: how Dizu 9 is played, then a small grid with one marked square.
 #include "help/pages.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ static const char* const Dizu9_lines[PAGE_LINES] = {
 
 void Page_dizu9(void) {
   Show_lines(Dizu9_lines, PAGE_LINES);
-  Click_wait();
+  Wait_key_or_click();
 
   Clear_page();
   Help_screen = 2;

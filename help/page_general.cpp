@@ -1,5 +1,6 @@
 // Page 0: how Quorvane is played, and a word about the game itself.
 #include "help/pages.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -37,7 +38,7 @@ static const char* const Notice_lines[PAGE_LINES] = {
 
 void Page_general(void) {
   Show_lines(Opening_lines, PAGE_LINES);
-  Click_wait();
+  Wait_key_or_click();
 
   Clear_page();
   Help_screen = 2;

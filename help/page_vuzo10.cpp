@@ -1,5 +1,6 @@
 // Page 10: how Vuzo 10 is played; one screen, no demonstration.
 #include "help/pages.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ static const char* const Vuzo10_lines[PAGE_LINES] = {
 
 void Page_vuzo10(void) {
   Show_lines(Vuzo10_lines, PAGE_LINES);
-  Click_wait();
+  Wait_key_or_click();
 }
 
 }  // namespace qv

@@ -23,10 +23,8 @@ void Clear_page(void);
 // The continue line in colour 0 at its usual place.
 void Show_continue(void);
 
-// Discards pending keys, then waits for a key or a mouse button.
-void Click_wait(void);
-// Discards pending keys, waits until every mouse button is up, then waits
-// as Click_wait does (keys typed meanwhile are dropped too).
+// Waits until every mouse button is up, then as Wait_key_or_click does
+// (keys typed meanwhile are dropped too).
 void Release_click_wait(void);
 
 void Page_general(void);

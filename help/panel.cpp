@@ -3,6 +3,7 @@
 #include "help/help.h"
 #include "help/pages.h"
 #include "toolkit/kit.h"
+#include "toolkit/wait.h"
 #include "toolkit/screenstore.h"
 
 namespace qv {
@@ -64,7 +65,7 @@ void Help(int16_t page) {
       Page_vuzo10();
       break;
     default:  // no such page: the empty panel still waits to be dismissed
-      Click_wait();
+      Wait_key_or_click();
       break;
   }
   Help_screen = 0;

@@ -2,6 +2,7 @@
 #include "toolkit/wait.h"
 
 #include "toolkit/clock.h"
+#include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 
 namespace qv {
@@ -17,6 +18,12 @@ int16_t Wait_press(int16_t clock) {
   } while (buttons == 0);
   m_hidecur();
   return buttons;
+}
+
+void Wait_key_or_click(void) {
+  while (kbhit()) getch();
+  while (!kbhit() && m_keyprs(0) == 0) {
+  }
 }
 
 }  // namespace qv

@@ -12,4 +12,9 @@ constexpr int16_t WAIT_CLOCK = 1;      // a puzzle: Show_time(1) on every pass
 // at mse_xin, mse_yin.
 int16_t Wait_press(int16_t clock);
 
+// The wait behind every "CLICK TO CONTINUE": keys typed before it are
+// dropped, then it ends on a key or a mouse button. The keyboard is tested
+// first on every pass, and the key is left unread for whoever comes next.
+void Wait_key_or_click(void);
+
 }  // namespace qv
