@@ -136,6 +136,31 @@ class DialPlay : public ::testing::Test {
   }
 };
 
+// Each of the eight ring buttons, left-hand anticlockwise and right-hand
+// clockwise, turns its own ring one slot and no other.
+TEST_F(DialPlay, EachRingButtonTurnsItsRingOneSlotItsWay) {
+  new_dial(17);
+  struct Case {
+    int button, ring, slots;  // clockwise slots: +1 or -1
+  } cases[] = {{5, 1, -1}, {6, 1, 1}, {7, 2, -1}, {8, 2, 1}, {9, 3, -1}, {10, 3, 1}, {11, 4, -1}, {12, 4, 1}};
+  std::vector<Dial> seen(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    click(c.slots > 0 ? RIGHT_X[c.ring] : LEFT_X[c.ring], RING_Y[c.ring]);
+    backend.at(t - 50, [&, i] { seen[i] = dial_now(); });
+  }
+  Dial expected = dial_now();
+  give_up_and_continue();
+
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    const int slots = 4 * c.ring;
+    expected.ring[c.ring] = turned(expected.ring[c.ring], c.slots);
+    expected.offset[c.ring] = (expected.offset[c.ring] + c.slots + slots) % slots;
+    EXPECT_EQ(seen[i], expected) << "button " << c.button;
+  }
+}
+
 TEST_F(DialPlay, RingButtonsTurnTheirRingAndKeysDoNothing) {
   new_dial(21);
   const Dial start = dial_now();
