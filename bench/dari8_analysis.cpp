@@ -1,7 +1,8 @@
 // Dari 8's path analysis over 10,000 random boards: the fast exhaustive
 // stage against the literal odometer, side by side (mean and worst time a
 // board, their ratio, the hardest boards), every answer compared, and the
-// heap allocations made while analysing, which should be none.
+// heap allocations made while analysing, which should be none. Then 2,000
+// boards whose cheapest road is too long to count, compared the same way.
 //
 //   dari8-analysis-bench [boards] [seed]
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <random>
 #include <vector>
 
 #include "maze8/board.h"
+#include "tests/support/dari8_boards.h"
 #include "toolkit/kit.h"
 
 namespace {
@@ -120,5 +123,22 @@ int main(int argc, char** argv) {
               (double)(top_literal / top) / 1e3, (double)(top_literal / top_fast), least_ratio);
   std::printf("answers differing      %ld of %d\n", mismatches, boards);
   std::printf("heap allocations while analysing: %ld\n", analysis_allocations);
-  return mismatches == 0 ? 0 : 1;
+
+  // Boards where the fast search needs its step-limited table.
+  const int long_boards = 2000;
+  long long_mismatches = 0;
+  long double long_fast = 0, long_literal = 0;
+  std::mt19937 rng(seed);
+  for (int b = 0; b < long_boards; b++) {
+    qvtest::long_road_board(rng);
+    Answer fast{}, literal{};
+    long_fast += analyse(false, fast);
+    long_literal += analyse(true, literal);
+    if (!(fast == literal)) long_mismatches++;
+  }
+  std::printf("%d boards with a cheapest road too long to count: mean %.1f us ours, %.1f us odometer, "
+              "answers differing %ld\n",
+              long_boards, (double)(long_fast / long_boards) / 1e3, (double)(long_literal / long_boards) / 1e3,
+              long_mismatches);
+  return mismatches == 0 && long_mismatches == 0 ? 0 : 1;
 }

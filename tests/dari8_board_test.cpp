@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maze8/board.h"
+#include "support/dari8_boards.h"
 #include "toolkit/kit.h"
 
 namespace qv {
@@ -280,6 +281,18 @@ TEST(Dari8Paths, RandomBoardsGiveTheOdometersAnswer) {
   // The sample reaches both kinds of result the quick stage cannot give.
   EXPECT_GT(right_to_left, 0);
   EXPECT_GT(longer_than_a_row, 0);
+}
+
+TEST(Dari8Paths, BoardsWhoseCheapestRoadIsTooLongGiveTheOdometersAnswer) {
+  // A short sample here; make bench compares 2,000 of them.
+  std::mt19937 rng(17);
+  for (int b = 0; b < 200; b++) {
+    qvtest::long_road_board(rng);
+    Analysis literal = analyse(true);
+    Analysis fast = analyse(false);
+    ASSERT_EQ(fast, literal) << "board " << b << "\n  fast    " << show(fast) << "\n  literal " << show(literal);
+    ASSERT_LE((int)fast.path.size() - 1, MAX_PATH_STEPS) << "board " << b;
+  }
 }
 
 TEST(Dari8Paths, BothSearchesReportEachStartRowOnce) {
