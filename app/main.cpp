@@ -163,6 +163,7 @@ void hold_farewell() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qv::app::prepare_runtime();
   Options o = parse_options(argc, argv);
   host::seed_given = o.seed_given;
   host::seed_value = o.seed;

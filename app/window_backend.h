@@ -10,4 +10,7 @@ namespace qv::app {
 
 std::unique_ptr<host::Backend> window_backend(bool fullscreen);
 
+// What this build's runtime needs before anything runs, in either mode.
+void prepare_runtime();
+
 }  // namespace qv::app

@@ -10,4 +10,6 @@ std::unique_ptr<host::Backend> window_backend(bool fullscreen) {
   return sdl::make_backend(window);
 }
 
+void prepare_runtime() {}
+
 }  // namespace qv::app

@@ -1,4 +1,6 @@
 // The browser build plays on the page's canvas.
+#include <sys/stat.h>
+
 #include "app/window_backend.h"
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
@@ -8,5 +10,10 @@ namespace qv::app {
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
   return web::make_backend(SAVE_FILE_NAME);
 }
+
+// The wasm runtime starts with a umask of 0777, so every file made (the
+// best-times file) would have no permissions at all and could not be read
+// back; give it the umask a shell would.
+void prepare_runtime() { umask(022); }
 
 }  // namespace qv::app

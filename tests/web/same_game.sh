@@ -5,9 +5,12 @@
 # (the wasm build writes its PNG bytes without libpng). On a mismatch both
 # runs are kept in $KEEP for a look.
 #
-#   same_game.sh NATIVE NODE_JS PNG_PIXELS_SAME MAKE_SPLASH SCRIPT SEED KEEP
+#   same_game.sh NATIVE NODE_JS PNG_PIXELS_SAME MAKE_SPLASH SCRIPT SEED KEEP [FILE...]
+# Each FILE named after KEEP must have been written (so a script that stops
+# reaching a screen is noticed).
 set -u
 native=$1 node_js=$2 same_png=$3 make_splash=$4 script=$5 seed=$6 keep=$7
+shift 7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -29,6 +32,16 @@ wasm_files=$(cd "$work/wasm" && ls | sort)
 captures=$(grep -cE '^(snapshot|dump) ' "$script")
 made=$(cd "$work/native" && ls *.png *.json 2>/dev/null | wc -l)
 [ "$made" -eq "$captures" ] || differ "the native run made $made of the script's $captures captures"
+
+for f in "$@"; do
+  [ -f "$work/native/$f" ] || differ "the native run wrote no $f"
+done
+
+for f in $wasm_files; do
+  # Files made with no permissions could not be read back by the game.
+  mode=$(stat -c %a "$work/wasm/$f")
+  [ $(( 0$mode & 0600 )) -eq $(( 0600 )) ] || differ "$f: the wasm run made it with mode $mode"
+done
 
 for f in $native_files; do
   [ -f "$work/wasm/$f" ] || continue
