@@ -3,7 +3,7 @@
 #include "maze8/board.h"
 #include "maze8/screen.h"
 #include "toolkit/kit.h"
-#include "toolkit/mouse.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -16,8 +16,8 @@ void Show_hex(int16_t index) {
   Draw_hex_labelled(index);
 }
 
-int16_t Find_best_path(void) {
-  int16_t i, far, pressed;
+void Find_best_path(void) {
+  int16_t i, far;
 
   Dari8_phase = DARI8_REVEAL;
   Hex_clear();
@@ -43,12 +43,7 @@ int16_t Find_best_path(void) {
   outtextxy(320, 300, "CLICK TO CONTINUE");
   rectangle(240, 290, 400, 310);
 
-  while (kbhit()) getch();
-  // A key that ends the wait is left unread.
-  do {
-    pressed = kbhit() ? 1 : m_keyprs(0);
-  } while (pressed == 0);
-  return pressed;
+  Wait_key_or_click();
 }
 
 }  // namespace qv

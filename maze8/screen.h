@@ -33,7 +33,7 @@ void Hex_clear(void);
 void Draw_hex_labelled(int16_t index);
 
 // The reveal of the cheapest path after "Quit".
-int16_t Find_best_path(void);
+void Find_best_path(void);
 void Show_hex(int16_t index);
 
 // Play.
