@@ -98,6 +98,9 @@ void Monkey::choose() {
       std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
       const Option& o = options[pick(rng_)];
       if (o.leads_to) tries_[o.leads_to]++;
+      // A button still held would swallow the plan's clicks.
+      for (int b = 0; b < 3; b++)
+        if (host::mouse.buttons & (1 << b)) plan_.push_back({Action::Kind::Up, b, 0});
       o.plan(*this);
       if (!plan_.empty()) return;
     }

@@ -64,6 +64,7 @@ class Rules {
  private:
   void clock(const Value& dump);
   void scores(const Value& dump);
+  void dari8(const Value& dump);
   void dizu9(const Value& dump, const std::vector<Press>& presses);
   void vuzo10(const Value& dump);
 

@@ -1,7 +1,8 @@
 // The rules the monkey checks after every event, each read from the dump:
 // the clock never runs back in a game, the best-times board keeps its order
-// and QV1.SAV holds every time ranked, Dizu 9's marks change only where the
-// player pressed (or as giving up sets them), and Vuzo 10's rings only turn.
+// and QV1.SAV holds every time ranked, Dari 8's count is what its selected
+// hexes add up to, Dizu 9's marks change only where the player pressed (or
+// as giving up sets them), and Vuzo 10's rings only turn.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,14 +78,31 @@ std::string Shown_name(const unsigned char* field) {
 void Rules::check(const Value& dump, const std::vector<Press>& presses) {
   clock(dump);
   scores(dump);
+  dari8(dump);
   dizu9(dump, presses);
   vuzo10(dump);
+}
+
+void Rules::dari8(const Value& dump) {
+  // The selection is read off the screen, so only while the board shows.
+  if (!dump.has("dari8") || dump.has("help") || dump.has("name_entry")) return;
+  const Value& hexes = dump["dari8"];
+  if (hexes["phase"].string == "building") return;
+  long sum = 0;
+  for (const Value& i : hexes["selected"].array) {
+    int64_t index = i.integer();
+    if (index < 1 || index > (int64_t)hexes["values"].array.size()) throw Broken(Text("Dari 8 selects the hex %ld", (long)index));
+    sum += hexes["values"][(size_t)index - 1].integer();
+  }
+  if (sum != hexes["count"].integer())
+    throw Broken(Text("Dari 8's count is %ld, the selected hexes add up to %ld", (long)hexes["count"].integer(), sum));
 }
 
 void Rules::clock(const Value& dump) {
   int game = (int)dump["game"].integer();
   int minutes = (int)dump["clock"][0].integer(), seconds = (int)dump["clock"][1].integer();
-  if (minutes < 0 || seconds < 0 || seconds > 59) throw Broken(Text("the clock reads %ld:%02ld", minutes, seconds));
+  // Past 99 minutes the seconds are no longer wrapped.
+  if (minutes < 0 || minutes > 99 || seconds < 0 || (seconds > 59 && minutes < 99)) throw Broken(Text("the clock reads %ld:%02ld", minutes, seconds));
   int total = minutes * 60 + seconds;
   if (game != 0 && game == game_ && total < clock_seconds_)
     throw Broken(Text("the clock went back from %ld to %ld seconds in game %ld", clock_seconds_, total, game));

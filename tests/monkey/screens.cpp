@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "maze8/board.h"
 #include "monkey/monkey.h"
 #include "toolkit/buttons.h"
 
@@ -41,6 +42,39 @@ bool Nine_target(const Value& values, int c, int r) {
       seen[v] = true;
     }
   return true;
+}
+
+// Where a click selects hex i of Dari 8: its label point.
+void Click_hex(Monkey& m, int i) { m.click(qv::Anchor_x(qv::Col[i]) + 19, qv::Anchor_y(qv::Row[i], qv::Col[i]) + 1); }
+
+void Dari8(const Value& d, std::vector<Option>& out) {
+  out.push_back({"dari8", 4, [](Monkey& m) { Click_hex(m, m.random(1, qv::HEX_COUNT)); }});
+  out.push_back({"dari8", 0.3, [](Monkey& m) { m.click_button(qv::BTN_CLEAR); }});
+  out.push_back({"dari8", 0.5, [](Monkey& m) {
+                   m.note("Dari 8 checks");
+                   m.click_button(qv::BTN_CHECK);
+                 }});
+  out.push_back({"help 8", 1, [](Monkey& m) { m.click_button(qv::BTN_HELP); }});
+  out.push_back({"dari8 reveal", 1, [](Monkey& m) { m.click_button(qv::BTN_QUIT); }});
+  // Solve it from the dump: walk the cheapest path from its start hex by
+  // its move codes, as the reveal does, and select every hex on it.
+  const Value& hexes = d["dari8"];
+  if (!hexes.has("min_path")) return;
+  std::vector<int> path;
+  int dir = (int)hexes["min_path_dir"].integer(), row = (int)hexes["min_path"][0].integer();
+  int16_t hex = (int16_t)(dir == qv::PATH_RIGHT_TO_LEFT ? (row + 1) * qv::HEX_COLS : row * qv::HEX_COLS + 1), back = (int16_t)dir;
+  int far = dir == qv::PATH_RIGHT_TO_LEFT ? 0 : qv::LAST_COL;
+  path.push_back(hex);
+  for (size_t i = 1; i < hexes["min_path"].array.size() && hex != 0 && qv::Col[hex] != far; i++) {
+    hex = qv::Step_from(hex, back, (int16_t)hexes["min_path"][i].integer(), &back);
+    if (hex != 0) path.push_back(hex);
+  }
+  out.push_back({"name entry", 1, [path](Monkey& m) {
+                   m.click_button(qv::BTN_CLEAR);
+                   for (int i : path) Click_hex(m, i);
+                   m.note("Dari 8 solved");
+                   m.click_button(qv::BTN_CHECK);
+                 }});
 }
 
 void Dizu9(const Value& d, std::vector<Option>& out) {
@@ -98,6 +132,8 @@ const std::vector<Screen> SCREENS = {
     {"help 8", [](const Value& d) { return Help_page(d, 8); }, Any_continue},
     {"help 9", [](const Value& d) { return Help_page(d, 9); }, Any_continue},
     {"help 10", [](const Value& d) { return Help_page(d, 10); }, Any_continue},
+    {"dari8 reveal", [](const Value& d) { return Phase(d, "dari8", "reveal"); }, Any_continue},
+    {"dari8", [](const Value& d) { return d.has("dari8"); }, Dari8},
     {"dizu9 reveal", [](const Value& d) { return Phase(d, "dizu9", "reveal"); }, Any_continue},
     {"dizu9", [](const Value& d) { return d.has("dizu9"); }, Dizu9},
     {"vuzo10 reveal", [](const Value& d) { return Phase(d, "vuzo10", "reveal"); }, Any_continue},
