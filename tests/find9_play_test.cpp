@@ -332,6 +332,44 @@ TEST_F(PlayNine, EachFailedCheckCostsTwoClockSecondsWithinTheClocksCap) {
   }
 }
 
+// A press held on the board: the clock's digits go on ticking until the
+// release, and the square changes only then.
+TEST_F(PlayNine, AHeldPressOnTheBoardKeepsTheClockTickingAndMarksOnRelease) {
+  auto digits = [] { return qvtest::region(152, 322, 199, 335); };
+  auto digits_as = [](const char* text) {
+    return qvtest::drawn_alone(152, 322, 199, 335, [&] {
+      gotoxy(20, 24);
+      printf("%s", text);
+    });
+  };
+  int64_t t = 2100;  // just after a tick
+  backend.at(t, [] {
+    Bonus_time_min = 0;
+    Bonus_time_sec = 10;
+  });
+  backend.press(t + 10, fill_x(6), fill_y(4));
+  qvtest::Pixels held, released;
+  Marks marks_held{}, marks_released{};
+  backend.at(t + 3300, [&] {
+    held = digits();
+    marks_held = marks_shown();
+  });
+  backend.release(t + 3500);
+  backend.at(t + 3600, [&] {
+    released = digits();
+    marks_released = marks_shown();
+  });
+  end_game(t + 3700);
+  Play_nine();
+
+  Marks one{};
+  one[4][6] = 1;
+  EXPECT_EQ(held, digits_as("00:13")) << "three seconds held, three ticks";
+  EXPECT_EQ(marks_held, Marks{}) << "nothing marked while the button is down";
+  EXPECT_EQ(released, digits_as("00:13"));
+  EXPECT_EQ(marks_released, one);
+}
+
 TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
   constexpr int HELP_X = 410, HELP_Y = 335;
   click_square(200, 6, 3);
