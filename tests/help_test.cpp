@@ -358,6 +358,39 @@ TEST_F(HelpPages, SquareGridHighlightsOneSquareWithNineDifferentNumbers) {
   }
 }
 
+// rand's lowest and highest draws: every demonstration value, and the
+// count, follow rand() x N / 32768 + K to the last digit.
+int fixed_draw = 0;
+int draw_fixed() { return fixed_draw; }
+
+TEST_F(HelpPages, DemonstrationValuesAtBothEndsOfTheDraws) {
+  struct Case {
+    int raw, path, other, count, grid;
+  } cases[] = {{0, 1, 4, 10, 2}, {32767, 3, 8, 30, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "every draw " << c.raw);
+    fixed_draw = c.raw;
+    set_rand_source(draw_fixed);
+    std::vector<Seen> dari = show(8, 2, {350});
+    std::vector<Seen> dizu = show(9, 2, {350});
+    set_rand_source(nullptr);
+
+    std::memcpy(screen::pixels, dari[0].whole.data(), dari[0].whole.size());
+    for (int col = 0; col < 10; ++col)
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(read_number(140 + 27 * col + 14, 95 + 20 * i + 10 * (col % 2), 1, 9), i == 3 ? c.path : c.other)
+            << "hexagon column " << col << " row " << i;
+    EXPECT_EQ(read_number(206, 240, 1, 40), c.count);
+
+    std::memcpy(screen::pixels, dizu[0].whole.data(), dizu[0].whole.size());
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 5; ++j) {
+        if (i >= 4 && j >= 1 && j <= 3) continue;  // the fixed block and its column 7
+        EXPECT_EQ(read_number(152 + 30 * i, 117 + 22 * j, 1, 9), c.grid) << "square " << i << "," << j;
+      }
+  }
+}
+
 // What ends each screen: keys typed too early are dropped, a click still
 // held from the first screen does not close the second, and the key that
 // closes the last screen stays for the caller.
@@ -366,22 +399,22 @@ TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
   struct Case {
     const char* what;
     int16_t page;
-    int key_before;  // pending when Help is called, or NONE
+    const char* keys_before;  // pending when Help is called
     std::function<void(qvtest::ScriptedBackend&)> input;
     int64_t closes_at;  // when the last screen's wait ends
     int key_left;       // the key still pending afterwards, or NONE
   } cases[] = {
-      {"a key typed before the page opened is dropped", 10, 'x', [](auto& b) { b.click(300, 300, 200); }, 300, NONE},
-      {"a key closes the page and stays pending", 10, NONE, [](auto& b) { b.key(300, 'q'); }, 300, 'q'},
-      {"the right button closes like the left", 10, NONE,
+      {"keys typed before the page opened are dropped", 10, "xy", [](auto& b) { b.click(300, 300, 200); }, 300, NONE},
+      {"a key closes the page and stays pending", 10, "", [](auto& b) { b.key(300, 'q'); }, 300, 'q'},
+      {"the right button closes like the left", 10, "",
        [](auto& b) { b.press(300, 300, 200, 1); b.release(330, 1); }, 300, NONE},
-      {"a click held from screen 1 does not close screen 2", 8, NONE,
+      {"a click held from screen 1 does not close screen 2", 8, "",
        [](auto& b) { b.press(300, 300, 200); b.release(900); b.click(1200, 300, 200); }, 1200, NONE},
-      {"the key that closed screen 1 does not close screen 2", 0, NONE,
+      {"the key that closed screen 1 does not close screen 2", 0, "",
        [](auto& b) { b.key(300, 'a'); b.click(700, 300, 200); }, 700, NONE},
-      {"keys typed while the button is held are dropped", 9, NONE,
+      {"keys typed while the button is held are dropped", 9, "",
        [](auto& b) { b.press(300, 300, 200); b.key(600, 'z'); b.release(900); b.key(1100, 'y'); }, 1100, 'y'},
-      {"a key typed early on a two-screen page is dropped", 0, 'x',
+      {"keys typed early on a two-screen page are dropped", 0, "xw",
        [](auto& b) { b.click(300, 300, 200); b.key(700, 'e'); }, 700, 'e'},
   };
   for (const Case& c : cases) {
@@ -389,7 +422,7 @@ TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
     qvtest::ScriptedBackend b;
     qvtest::BackendScope scope_for_case{b};
     b.set_overrun(3000);
-    if (c.key_before != NONE) host::push_key(c.key_before);
+    for (const char* k = c.keys_before; *k; ++k) host::push_key(*k);
     c.input(b);
     Help(c.page);
     EXPECT_GE(b.now(), c.closes_at);
