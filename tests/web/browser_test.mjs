@@ -125,6 +125,14 @@ try {
   assert.ok(box.cw >= 960 && box.ch >= 720, 'enlarged at least to the shown size');
   assert.equal(box.scroll, false);
   assert.equal(box.select, 'none');
+  // A tall window: bars above and below, the picture as wide as the window.
+  await p.send('Emulation.setDeviceMetricsOverride', { width: 600, height: 900, deviceScaleFactor: 1, mobile: false });
+  await p.until('the page to fit a tall window', () => p.eval(`(() => {
+    const r = document.getElementById('qv-canvas').getBoundingClientRect();
+    return r.left === 0 && r.top === 225 && r.width === 600 && r.height === 450;
+  })()`), 3000);
+  await p.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+  await p.until('the page to fit the wide window again', () => p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width === 960`), 3000);
   const empty_row = await first_row(p);
   const empty_dizu9_row = await first_dizu9_row(p);
 
@@ -179,7 +187,16 @@ try {
   const dial = await region(p, 160, 20, 480, 280);
   await p.click(85, 97);
   await p.until('ring one to turn', async () => (await region(p, 160, 20, 480, 280)) !== dial);
-  await sleep(1500);  // the turn is drawn step by step; a click meanwhile is not looked at
+  // The turn is drawn step by step, and a click meanwhile is not looked at:
+  // wait until the dial stands still.
+  let before = '';
+  await p.until('the turn to end', async () => {
+    const now = await region(p, 160, 20, 480, 280);
+    const still = now === before;
+    before = now;
+    await sleep(300);
+    return still;
+  });
   await p.click(590, 335);
   await p.until('the solution and its prompt', async () => (await p.pixel(240, 300)) === WHITE, 20000);
   await p.click(300, 200);
@@ -190,9 +207,14 @@ try {
   await p.until('the farewell', async () => (await p.eval(`document.getElementById('qv-canvas').height % 400 === 0`)));
   assert.equal(await p.pixel(320, 100, 640, 400), TEXT_BLUE, 'the farewell box is blue');
   assert.equal(await p.eval(`document.getElementById('qv-ended').hidden`), true, 'still showing the farewell');
-  await sleep(800);  // the farewell's own half-second pause takes no keys
-  await p.key('Enter');
-  await p.until('the page to say the game has ended', () => p.eval(`!document.getElementById('qv-ended').hidden`), 3000);
+  // A key during the farewell's own half-second pause is dropped: press
+  // until one is taken (well before its five seconds run out on their own).
+  const farewell_at = Date.now();
+  await p.until('the page to say the game has ended', async () => {
+    await p.key('Enter');
+    return p.eval(`!document.getElementById('qv-ended').hidden`);
+  }, 3000);
+  assert.ok(Date.now() - farewell_at < 4000, 'a key ended the farewell');
   assert.match(await p.eval(`document.getElementById('qv-ended').textContent`), /The game has ended\./);
 
   // ---- The next visit shows the times stored, and leaves them as they were.
