@@ -369,6 +369,68 @@ TEST_F(Dari8Play, TheCheapestPathSelectedWinsAndIsRanked) {
   EXPECT_EQ(Dari8_phase, DARI8_OFF);
 }
 
+TEST_F(Dari8Play, ACheckTooHighCarriesSixtySecondsIntoTheMinutesAndNeverMakesARankableTime) {
+  // Past 99 minutes the clock's seconds run on unwrapped; a "too high"
+  // check folds 60 of them into the minutes. The reading it leaves can lie
+  // above the clock's own cap; it must stay unrankable, never wrap.
+  struct Case {
+    const char* what;
+    int16_t min, sec;       // the clock as the check is clicked
+    int16_t want_min, want_sec;
+    bool ranks;
+  } cases[] = {
+      {"an ordinary time", 5, 30, 5, 30, true},
+      {"99 minutes 75 seconds", 99, 75, 100, 15, false},
+      {"at the clock's cap", 99, 32767 - 9900, 100, 32767 - 9900 - 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    preview(11);
+    std::vector<int16_t> path = min_path_hexes();
+    int16_t extra = 0;
+    for (int col = 0; col < HEX_COLS && extra == 0; col++)
+      if (std::find(path.begin(), path.end(), hex(10, col)) == path.end()) extra = hex(10, col);
+    ASSERT_NE(extra, 0);
+
+    int64_t t = 100;
+    for (int16_t i : path) own.click(t += 80, label_x(i), label_y(i));
+    own.click(t += 80, label_x(extra), label_y(extra));
+    const int64_t check_at = t + 300;
+    own.at(check_at - 20, [&] {
+      Bonus_time_min = c.min;
+      Bonus_time_sec = c.sec;
+    });
+    own.click(check_at, CHECK_X, BUTTON_Y);
+    int16_t min_after = -1, sec_after = -1;
+    own.at(check_at + 190 + 2100 + 100, [&] {
+      min_after = Bonus_time_min;
+      sec_after = Bonus_time_sec;
+    });
+    own.click(check_at + 2600, label_x(extra), label_y(extra));  // the cheapest path alone
+    own.click(check_at + 2800, CHECK_X, BUTTON_Y);
+    own.type(check_at + 5400, "Ann");
+    own.key(check_at + 5500, 13);
+    srand(seed);
+    EXPECT_EQ(Hex_path(), 2);
+
+    EXPECT_EQ(min_after, c.want_min);
+    // The polling after the pause may count one second more.
+    EXPECT_GE(sec_after, c.want_sec);
+    EXPECT_LE(sec_after, c.want_sec + 1);
+    if (c.ranks) {
+      EXPECT_STREQ(hi_score[0].best_name[0], "Ann");
+      EXPECT_GE(hi_score[0].best_time[0], c.min * 100 + c.sec);
+      EXPECT_LE(hi_score[0].best_time[0], c.min * 100 + c.sec + 5);
+    } else {
+      EXPECT_EQ(hi_score[0].best_time[0], NO_TIME);
+      EXPECT_FALSE(std::ifstream(SAVE_FILE_NAME).good()) << "nothing written";
+    }
+  }
+}
+
 TEST_F(Dari8Play, QuitShowsTheCheapestPathAndRanksNothing) {
   for (int16_t dir : {1, 4}) {
     SCOPED_TRACE(dir == 1 ? "left to right" : "right to left");
