@@ -475,34 +475,55 @@ TEST_F(Dari8Play, QuitShowsTheCheapestPathAndRanksNothing) {
 }
 
 TEST_F(Dari8Play, HelpOpensThePageAndLeavesTheBoardAsItWas) {
-  preview(11);
-  click_hex(100, hex(4, 4));
-  qvtest::Pixels board_before, board_after;
-  int16_t first_screen = 0, second_screen = 0;
-  Seen before, after;
-  backend.at(300, [&] {
-    board_before = qvtest::region(80, 20, 560, 260);
-    before = {shown_selected(), SCORE};
-  });
-  backend.click(400, HELP_X, BUTTON_Y);
-  backend.at(1000, [&] { first_screen = Help_screen; });
-  // Over the panel: the page's text, then its demonstration. The click that
-  // closes the page is held on; it must not reach the board beneath.
-  backend.click(1200, 300, 150);
-  backend.at(1400, [&] { second_screen = Help_screen; });
-  backend.click(1600, 300, 150, 300);
-  backend.at(2500, [&] {
-    board_after = qvtest::region(80, 20, 560, 260);
-    after = {shown_selected(), SCORE};
-  });
-  give_up(3000);
-  play();
+  // The press that closes the page is held on; wherever it lands (on the
+  // board, or where "Check" or "Quit" lie) it is no click of its own.
+  struct Case {
+    const char* what;
+    int x, y;
+  } cases[] = {
+      {"on the board", 300, 150},
+      {"on Check", CHECK_X, BUTTON_Y},
+      {"on Quit", QUIT_X, QUIT_Y},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    preview(11);
+    own.click(100, label_x(hex(4, 4)), label_y(hex(4, 4)));
+    qvtest::Pixels board_before, board_after, message_area;
+    int16_t first_screen = 0, second_screen = 0, phase = -1;
+    Seen before, after;
+    own.at(300, [&] {
+      board_before = qvtest::region(80, 20, 560, 260);
+      before = {shown_selected(), SCORE};
+    });
+    own.click(400, HELP_X, BUTTON_Y);
+    own.at(1000, [&] { first_screen = Help_screen; });
+    // Over the panel: the page's text, then its demonstration.
+    own.click(1200, 300, 150);
+    own.at(1400, [&] { second_screen = Help_screen; });
+    own.click(1600, c.x, c.y, 300);
+    own.at(2300, [&] {
+      board_after = qvtest::region(80, 20, 560, 260);
+      message_area = qvtest::region(205, 285, 480, 315);
+      after = {shown_selected(), SCORE};
+      phase = Dari8_phase;
+    });
+    own.click(3000, QUIT_X, QUIT_Y);
+    own.click(4000, 320, 200);
+    srand(seed);
+    EXPECT_EQ(Hex_path(), 2);
 
-  EXPECT_EQ(first_screen, 1);
-  EXPECT_EQ(second_screen, 2);
-  EXPECT_EQ(board_after, board_before);
-  EXPECT_EQ(after.selected, before.selected);
-  EXPECT_EQ(after.score, before.score);
+    EXPECT_EQ(first_screen, 1);
+    EXPECT_EQ(second_screen, 2);
+    EXPECT_EQ(phase, DARI8_PLAYING) << "still playing: nothing given up";
+    EXPECT_EQ(message_area, qvtest::Pixels(message_area.size(), 0)) << "no check ran";
+    EXPECT_EQ(board_after, board_before);
+    EXPECT_EQ(after.selected, before.selected);
+    EXPECT_EQ(after.score, before.score);
+  }
 }
 
 }  // namespace
