@@ -104,6 +104,25 @@ TEST_F(Dari8Screen, EachFinishedRowReplacesTheFigure) {
   EXPECT_EQ(screen::pixels[170][290], 0) << "the fourth segment is not drawn yet";
 }
 
+TEST_F(Dari8Screen, OneHexagonSpansItsThirtySevenByTwentyPixelsInTheColoursInForce) {
+  cleardevice();
+  setfillstyle(1, 11);
+  setcolor(4);
+  Draw_hex(140, 90);
+  // Its six corners, in the outline colour.
+  const int corners[6][2] = {{140, 90}, {150, 80}, {167, 80}, {177, 90}, {167, 100}, {150, 100}};
+  for (const auto& p : corners) EXPECT_EQ(screen::pixels[p[1]][p[0]], 4) << p[0] << "," << p[1];
+  for (int y = 75; y <= 105; y++)
+    for (int x = 135; x <= 182; x++) {
+      int dy = y > 90 ? y - 90 : 90 - y, colour = screen::pixels[y][x];
+      bool inside = dy < 9 && x > 141 + dy && x < 176 - dy;  // a pixel clear of the sides
+      bool outside = y < 80 || y > 100 || x < 140 + dy || x > 177 - dy;
+      if (inside) EXPECT_EQ(colour, 11) << x << "," << y;
+      if (outside) EXPECT_EQ(colour, 0) << x << "," << y;
+      if (!inside && !outside) EXPECT_TRUE(colour == 4 || colour == 11) << x << "," << y;
+    }
+}
+
 TEST_F(Dari8Screen, AFreshBoardIsWhiteHexesWithTheirValuesThePanelTitleAndButtons) {
   Hex_screen();
   EXPECT_EQ(Dari8_phase, DARI8_PLAYING);
