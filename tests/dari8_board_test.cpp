@@ -171,6 +171,25 @@ TEST(Dari8Board, ValuesOneToThreeAreRare) {
   EXPECT_NEAR((counts[1] + counts[2] + counts[3]) / n, 0.14, 0.01);
 }
 
+TEST(Dari8Board, ValuesComeFromTheGeneratorsHighBitsInIndexOrder) {
+  // The same seed gives the same board as the formula rand() x 8 / 32768 + 1,
+  // hex 1 first, a value below 4 replaced by the next draw.
+  for (unsigned seed : {1u, 77u, 31337u}) {
+    srand(seed);
+    int16_t want[HEX_TABLE];
+    for (int i = 1; i <= HEX_COUNT; i++) {
+      int v = (int)((long)rand() * 8 / 32768) + 1;
+      if (v < 4) v = (int)((long)rand() * 8 / 32768) + 1;
+      want[i] = (int16_t)v;
+    }
+    int16_t next_draw = (int16_t)rand();
+    srand(seed);
+    Number_hex();
+    for (int i = 1; i <= HEX_COUNT; i++) ASSERT_EQ(H_VALUE[i], want[i]) << "seed " << seed << " hex " << i;
+    EXPECT_EQ((int16_t)rand(), next_draw) << "no draw more or less";
+  }
+}
+
 TEST(Dari8Board, AChainMustJoinColumnZeroToColumnSixteen) {
   Hex_tables();
   auto with = [](std::vector<int16_t> hexes) {
