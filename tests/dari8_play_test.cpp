@@ -17,7 +17,7 @@
 #include "maze8/maze8.h"
 #include "maze8/screen.h"
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"

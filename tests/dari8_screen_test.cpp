@@ -8,7 +8,7 @@
 #include "maze8/board.h"
 #include "maze8/maze8.h"
 #include "maze8/screen.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -117,9 +117,13 @@ TEST_F(Dari8Screen, OneHexagonSpansItsThirtySevenByTwentyPixelsInTheColoursInFor
       int dy = y > 90 ? y - 90 : 90 - y, colour = screen::pixels[y][x];
       bool inside = dy < 9 && x > 141 + dy && x < 176 - dy;  // a pixel clear of the sides
       bool outside = y < 80 || y > 100 || x < 140 + dy || x > 177 - dy;
-      if (inside) EXPECT_EQ(colour, 11) << x << "," << y;
-      if (outside) EXPECT_EQ(colour, 0) << x << "," << y;
-      if (!inside && !outside) EXPECT_TRUE(colour == 4 || colour == 11) << x << "," << y;
+      if (inside) {
+        EXPECT_EQ(colour, 11) << x << "," << y;
+      } else if (outside) {
+        EXPECT_EQ(colour, 0) << x << "," << y;
+      } else {
+        EXPECT_TRUE(colour == 4 || colour == 11) << x << "," << y;
+      }
     }
 }
 

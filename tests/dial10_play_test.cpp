@@ -12,7 +12,7 @@
 
 #include "dial10/dial.h"
 #include "toolkit/screenstore.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dial10/dial.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"

@@ -11,7 +11,7 @@
 #include "dump/json_writer.h"
 #include "find9/find9.h"
 #include "platform/host/host.h"
-#include "platform/kit/screen.h"
+#include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
