@@ -135,7 +135,8 @@ static bool Is_temp_name(const char* name) {
 
 // A save killed half-way leaves its temporary file behind. Every save holds
 // a lock on its own temporary file until it has renamed it, so one that no
-// one holds belongs to a save that can never finish, and goes.
+// one holds belongs to a save that can never finish, and goes. Where locks
+// cannot be taken at all, nothing is removed.
 static void Remove_stale_temps(void) {
   DIR* dir = opendir(".");
   if (dir == nullptr) return;
@@ -185,8 +186,10 @@ int16_t Save(void) {
   // mkstemp makes the file private; give it the mode a plain new file gets.
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ok = ok && fchmod(fd, 0666 & ~mask) == 0;
+  // The lock only keeps another save's clean-up off this file; where the
+  // file system has no locks the save goes on without one.
+  flock(fd, LOCK_EX | LOCK_NB);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0;
   ok = ok && Write_all(fd, file, SAVE_FILE_SIZE);
   ok = ok && fsync(fd) == 0;
   ok = ok && rename(temp_name, SAVE_FILE_NAME) == 0;
