@@ -5,6 +5,9 @@
 // test's folder.
 //
 // usage: monkey [--seed N] [--events N]
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +78,19 @@ void Monkey::observe() {
   if (!qvtest::json::parse(text, dump, error)) throw Broken("the dump is not JSON: " + error);
   dump_ = dump;
   screen_ = Screen_of(dump_).name;
-  rules_.check(dump_, presses_);
+  // Now and then the disk refuses a save: QV1.SAV turns read-only for the
+  // whole of a name entry, from before its first key.
+  bool entry = dump_.has("name_entry");
+  if (entry && !in_entry_ && chance(0.25) && access("QV1.SAV", F_OK) == 0 && chmod("QV1.SAV", 0444) == 0) {
+    read_only_ = true;
+    note("saves refused (QV1.SAV read-only)");
+  }
+  if (!entry && read_only_) {
+    chmod("QV1.SAV", 0644);
+    read_only_ = false;
+  }
+  in_entry_ = entry;
+  rules_.check(dump_, presses_, read_only_);
   presses_.clear();
 }
 

@@ -58,12 +58,13 @@ struct Press {
 // The rules, checked on each dump with what happened since the last one.
 class Rules {
  public:
-  void check(const Value& dump, const std::vector<Press>& presses);
+  // read_only: QV1.SAV has been made read-only for this name entry.
+  void check(const Value& dump, const std::vector<Press>& presses, bool read_only);
   const std::map<int, std::vector<int>>& ranked() const { return ranked_; }
 
  private:
   void clock(const Value& dump);
-  void scores(const Value& dump);
+  void scores(const Value& dump, bool read_only);
   void dari8(const Value& dump);
   void dizu9(const Value& dump, const std::vector<Press>& presses);
   void vuzo10(const Value& dump);
@@ -73,6 +74,11 @@ class Rules {
   std::map<int, std::vector<int>> ranked_;  // column: every time ranked so far
   bool entry_seen_ = false;
   int pending_column_ = -1, pending_time_ = 0;  // the place being named
+  // A save refused: the file as it stood, whether the player was told, and
+  // whether the file still lacks the time until a later save writes it.
+  bool blocked_ = false, told_ = false, stale_ = false, ended_ = false;
+  std::vector<unsigned char> kept_file_;
+  std::vector<std::pair<int, int>> unsaved_;  // column, time: gone when the program ends
   // Dizu 9: the values and marks last seen in play, and presses since then.
   bool nine_on_ = false;
   std::vector<std::vector<int>> nine_values_, nine_marks_;
@@ -126,6 +132,7 @@ class Monkey {
   std::map<std::string, int64_t> tries_;  // steering towards a screen
   std::map<std::string, int64_t> notes_;
   std::deque<std::string> recent_;
+  bool in_entry_ = false, read_only_ = false;
 };
 
 }  // namespace monkey

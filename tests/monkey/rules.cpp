@@ -1,6 +1,7 @@
 // The rules the monkey checks after every event, each read from the dump:
 // the clock never runs back in a game, the best-times board keeps its order
-// and QV1.SAV holds every time ranked, Dari 8's count is what its selected
+// and QV1.SAV holds every time ranked (a save refused by a read-only file
+// is told, and leaves the file as it was), Dari 8's count is what its selected
 // hexes add up to, Dizu 9's marks change only where the player pressed (or
 // as giving up sets them), and Vuzo 10's rings only turn.
 #include <fcntl.h>
@@ -75,9 +76,9 @@ std::string Shown_name(const unsigned char* field) {
 
 }  // namespace
 
-void Rules::check(const Value& dump, const std::vector<Press>& presses) {
+void Rules::check(const Value& dump, const std::vector<Press>& presses, bool read_only) {
   clock(dump);
-  scores(dump);
+  scores(dump, read_only);
   dari8(dump);
   dizu9(dump, presses);
   vuzo10(dump);
@@ -110,7 +111,7 @@ void Rules::clock(const Value& dump) {
   clock_seconds_ = total;
 }
 
-void Rules::scores(const Value& dump) {
+void Rules::scores(const Value& dump, bool read_only) {
   const Value& rows = dump["hi_score"];
   if (rows.array.size() != 10) throw Broken("the dump has no ten best-times rows");
   for (int c = 0; c < 3; c++)
@@ -129,6 +130,42 @@ void Rules::scores(const Value& dump) {
   entry_seen_ = entry;
 
   std::vector<unsigned char> file = Read_save_file();
+  // A refused save leaves the file as it was, and is told; the time stays
+  // on the board, and reaches the file with the next save that works.
+  if (read_only && !blocked_) {
+    blocked_ = true;
+    told_ = false;
+    kept_file_ = file;
+  }
+  if (blocked_) {
+    if (dump["name_entry"]["phase"].string == "not saved") told_ = true;
+    if (file != kept_file_) throw Broken("a read-only QV1.SAV was written");
+    if (!read_only) {
+      if (!told_) throw Broken("a time that could not be saved was not told");
+      blocked_ = false;
+      stale_ = true;
+      unsaved_.push_back({pending_column_, pending_time_});
+    }
+    return;
+  }
+  if (stale_ && file != kept_file_) {
+    stale_ = false;  // a later save wrote the whole board, those times too
+    unsaved_.clear();
+  }
+  if (stale_ && dump["mode"].string == "text") ended_ = true;
+  if (stale_ && ended_ && dump["mode"].string == "graphics") {
+    // The program ended and started again: what was never saved went with
+    // it, and the board is the file's again.
+    ended_ = false;
+    for (const auto& [c, t] : unsaved_) {
+      std::vector<int>& times = ranked_[c];
+      if (auto it = std::find(times.begin(), times.end(), t); it != times.end()) times.erase(it);
+    }
+    unsaved_.clear();
+    stale_ = false;
+  }
+  if (stale_) return;
+
   if (file.empty()) {
     if (!ranked_.empty() && !entry) throw Broken("a time was ranked, but there is no QV1.SAV");
     return;
