@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qv::sdl {
 namespace {
 
@@ -94,6 +97,53 @@ TEST(Letterbox, WholeFactorReachesTheBoxWithinTheTextureLimit) {
   EXPECT_EQ(whole_factor(300, 640, 8192), 1);    // smaller than the page
   EXPECT_EQ(whole_factor(10000, 640, 4096), 6);  // 3840 <= 4096
   EXPECT_EQ(whole_factor(1280, 640, 0), 2);      // limit unknown
+}
+
+// A change to some page pixels must be redrawn wherever the smoothing lets
+// it show: every box pixel whose two nearest enlarged pixels come from a
+// changed page pixel lies within reach, yet reach stays near the change.
+TEST(Letterbox, ReachCoversEveryBoxPixelAChangeShowsIn) {
+  struct Case {
+    int src, scaled, box;
+  } cases[] = {
+      {350, 1050, 960},  // 1280 x 960: rows enlarged 3 times, shrunk
+      {640, 1280, 960},  // columns of a 960 x 720 box
+      {640, 1280, 1280}, // exact: no smoothing
+      {350, 700, 517},   // an odd window
+      {640, 1280, 689},
+      {400, 800, 517},   // the text screen
+      {350, 350, 1080},  // no whole factor allowed: smoothing enlarges
+      {640, 640, 123},   // smaller than the page
+  };
+  for (const Case& c : cases) {
+    int k = c.scaled / c.src;
+    for (int first = 0; first < c.src; first += 13)
+      for (int count : {1, 2, 9}) {
+        if (first + count > c.src) continue;
+        Span s = reach(first, count, c.src, c.scaled, c.box);
+        ASSERT_LE(s.hi - s.lo, (count * c.box + c.src - 1) / c.src + 6) << c.src << " " << first;
+        for (int o = 0; o < c.box; o++) {
+          double v = (o + 0.5) * c.scaled / c.box - 0.5;
+          int t0 = std::clamp((int)std::floor(v), 0, c.scaled - 1);
+          int t1 = std::clamp((int)std::floor(v) + 1, 0, c.scaled - 1);
+          bool shows = (t0 / k >= first && t0 / k < first + count) || (t1 / k >= first && t1 / k < first + count);
+          if (!shows) continue;
+          ASSERT_TRUE(o >= s.lo && o < s.hi)
+              << c.src << "->" << c.scaled << "->" << c.box << ": page " << first << "+" << count << " box " << o
+              << " outside [" << s.lo << "," << s.hi << ")";
+        }
+      }
+  }
+}
+
+TEST(Letterbox, ReachOfARectangleIsPlacedInTheBox) {
+  Box box = letterbox(1920, 1080);  // x 240..1679
+  Box r = reach_in_box(Box{0, 0, 640, 350}, 640, 350, 1280 * 2, 350 * 4, box);
+  EXPECT_EQ(r, box);  // the whole page reaches the whole box, never the bars
+  Box clock = reach_in_box(Box{185, 325, 6, 7}, 640, 350, 2560, 1400, box);
+  EXPECT_GE(clock.x, box.x + 185 * 1440 / 640 - 3);
+  EXPECT_LE(clock.x + clock.w, box.x + 191 * 1440 / 640 + 4);
+  EXPECT_EQ(reach_in_box(Box{}, 640, 350, 1280, 1050, box).w, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/sdl/letterbox.h"
+
 namespace qv::sdl {
 
 constexpr int FRAME_MAX_W = 640;
@@ -24,6 +26,11 @@ bool text_has_blink();
 // Fill the frame from what is on show now. The pointer goes into the frame
 // only, never into the page the game reads back.
 void compose_frame(Frame& frame, bool blink_on);
+
+// The smallest rectangle (in frame pixels) holding every pixel in which two
+// frames differ; all of now when their sizes differ, and w = h = 0 when they
+// are the same picture.
+Box changed_rect(const Frame& before, const Frame& now);
 
 // The game's arrow, tip at (x, y), clipped to the frame.
 void draw_pointer_arrow(Frame& frame, int x, int y);

@@ -7,6 +7,7 @@
 // differ by the scale factor.
 #pragma once
 #include <algorithm>
+#include <cmath>
 
 namespace qv::sdl {
 
@@ -82,6 +83,33 @@ inline int whole_factor(int target, int src, int max_texture) {
   int k = (target + src - 1) / src;
   if (max_texture > 0) k = std::min(k, max_texture / src);
   return k < 1 ? 1 : k;
+}
+
+// Which pixels of the box a change to page pixels [first, first + count)
+// along one axis can alter, as [lo, hi) in box pixels: the page enlarged to
+// scaled_len, then smoothed to box_len, where each box pixel blends the two
+// enlarged pixels nearest its centre. One pixel to spare on each side for
+// the renderer's rounding.
+struct Span {
+  int lo = 0, hi = 0;
+  bool operator==(const Span&) const = default;
+};
+inline Span reach(int first, int count, int src_len, int scaled_len, int box_len) {
+  if (count <= 0 || src_len <= 0 || scaled_len <= 0 || box_len <= 0) return Span{0, 0};
+  double k = (double)scaled_len / src_len;
+  double ratio = (double)box_len / scaled_len;
+  // A box pixel o samples near v = (o + 0.5) / ratio - 0.5 and reads the
+  // enlarged pixels floor(v) and floor(v) + 1.
+  int lo = (int)std::floor((first * k - 0.5) * ratio - 0.5) - 1;
+  int hi = (int)std::ceil(((first + count) * k + 0.5) * ratio - 0.5) + 1;
+  return Span{std::clamp(lo, 0, box_len), std::clamp(hi, 0, box_len)};
+}
+
+// The same for a rectangle of the page, in output pixels (the box placed).
+inline Box reach_in_box(const Box& changed, int src_w, int src_h, int scaled_w, int scaled_h, const Box& box) {
+  Span x = reach(changed.x, changed.w, src_w, scaled_w, box.w);
+  Span y = reach(changed.y, changed.h, src_h, scaled_h, box.h);
+  return Box{box.x + x.lo, box.y + y.lo, x.hi - x.lo, y.hi - y.lo};
 }
 
 }  // namespace qv::sdl

@@ -11,7 +11,8 @@ std::unique_ptr<host::Backend> make_backend(const Options& options) {
   return std::make_unique<SdlBackend>(options);
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()),
+      shown_frame_(std::make_unique<Frame>()) {}
 
 // The program ends through finish(). Reaching here without it means exit()
 // came from elsewhere, for instance Xlib after the display went away: then

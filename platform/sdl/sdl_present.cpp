@@ -2,6 +2,8 @@
 // display refresh. The page is enlarged by a whole factor with nearest
 // neighbour, then smoothed to the 4:3 letterbox, so edges stay crisp at
 // any window size.
+#include <utility>
+
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "platform/sdl/sdl_window.h"
@@ -55,41 +57,68 @@ void SdlBackend::present_if_due(int64_t now) {
 }
 
 void SdlBackend::free_textures() {
-  if (page_tex_) SDL_DestroyTexture(page_tex_);
-  if (scaled_tex_) SDL_DestroyTexture(scaled_tex_);
-  page_tex_ = scaled_tex_ = nullptr;
-  page_tex_w_ = page_tex_h_ = scaled_w_ = scaled_h_ = 0;
+  for (SDL_Texture* t : {page_tex_, scaled_tex_, window_tex_})
+    if (t) SDL_DestroyTexture(t);
+  page_tex_ = scaled_tex_ = window_tex_ = nullptr;
+  page_tex_w_ = page_tex_h_ = scaled_w_ = scaled_h_ = window_tex_w_ = window_tex_h_ = 0;
 }
 
-bool SdlBackend::make_textures(int src_w, int src_h, const Box& box) {
+namespace {
+
+// Every pixel of these is opaque: copying needs no blending.
+SDL_Texture* new_texture(SDL_Renderer* r, int access, int w, int h, SDL_ScaleMode scale) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, scale);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return t;
+}
+
+}  // namespace
+
+// A texture made anew holds nothing yet: the next frame is drawn whole.
+bool SdlBackend::make_textures(int src_w, int src_h, const Box& box, int out_w, int out_h) {
   if (!page_tex_ || page_tex_w_ != src_w || page_tex_h_ != src_h) {
     if (page_tex_) SDL_DestroyTexture(page_tex_);
-    page_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src_w,
-                                  src_h);
+    page_tex_ = new_texture(renderer_, SDL_TEXTUREACCESS_STREAMING, src_w, src_h, SDL_ScaleModeNearest);
     if (!page_tex_) return false;
-    SDL_SetTextureScaleMode(page_tex_, SDL_ScaleModeNearest);
     page_tex_w_ = src_w;
     page_tex_h_ = src_h;
+    need_redraw_ = true;
   }
   if (!targets_ok_) return true;
   int w = src_w * whole_factor(box.w, src_w, max_texture_);
   int h = src_h * whole_factor(box.h, src_h, max_texture_);
   if (!scaled_tex_ || scaled_w_ != w || scaled_h_ != h) {
     if (scaled_tex_) SDL_DestroyTexture(scaled_tex_);
-    scaled_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    scaled_tex_ = new_texture(renderer_, SDL_TEXTUREACCESS_TARGET, w, h, SDL_ScaleModeLinear);
+    need_redraw_ = true;
     if (!scaled_tex_) {
       // Without a target texture the page goes to the window directly.
       targets_ok_ = false;
       scaled_w_ = scaled_h_ = 0;
       return true;
     }
-    SDL_SetTextureScaleMode(scaled_tex_, SDL_ScaleModeLinear);
     scaled_w_ = w;
     scaled_h_ = h;
+  }
+  if (!window_tex_ || window_tex_w_ != out_w || window_tex_h_ != out_h) {
+    if (window_tex_) SDL_DestroyTexture(window_tex_);
+    // Without it (larger than the renderer takes), every frame is drawn whole.
+    window_tex_ = new_texture(renderer_, SDL_TEXTUREACCESS_TARGET, out_w, out_h, SDL_ScaleModeNearest);
+    window_tex_w_ = window_tex_ ? out_w : 0;
+    window_tex_h_ = window_tex_ ? out_h : 0;
+    need_redraw_ = true;
   }
   return true;
 }
 
+// A clock tick changes a few digits of the page, yet the renderer may be
+// drawing in software, where enlarging and smoothing the whole page costs
+// tens of milliseconds. So the enlarged page and the finished window are
+// kept in textures, and only the part a change can reach is drawn again
+// into them. The same quad is drawn each time, clipped, so every pixel
+// comes out exactly as it would in a whole redraw.
 void SdlBackend::present(int64_t now) {
   bool blink_on = blink_visible(now);
   uint64_t serial = screen::serial;
@@ -98,24 +127,56 @@ void SdlBackend::present(int64_t now) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   Box box = letterbox(out_w, out_h);
+  bool ready = box.w > 0 && make_textures(frame_->w, frame_->h, box, out_w, out_h);
+  Box whole{0, 0, frame_->w, frame_->h};
+  Box changed = need_redraw_ ? whole : changed_rect(*shown_frame_, *frame_);
 
-  // Enlarge first, then clear the window and place the page in its box.
-  SDL_Texture* shown = nullptr;
+  // The window still shows this very picture (an uncovered window asks for
+  // a redraw through need_redraw_).
+  if (changed.w == 0 && ready) {
+    shown_serial_ = serial;
+    shown_blink_ = blink_on;
+    return;
+  }
+
   SDL_Rect dst{box.x, box.y, box.w, box.h};
-  if (box.w > 0 && make_textures(frame_->w, frame_->h, box)) {
-    SDL_UpdateTexture(page_tex_, nullptr, frame_->px, frame_->w * 4);
+  SDL_Texture* shown = nullptr;
+  if (ready) {
+    SDL_Rect up{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(page_tex_, &up, frame_->px + changed.y * frame_->w + changed.x, frame_->w * 4);
     shown = page_tex_;
     if (targets_ok_ && scaled_tex_ && SDL_SetRenderTarget(renderer_, scaled_tex_) == 0) {
+      int kx = scaled_w_ / frame_->w, ky = scaled_h_ / frame_->h;
+      SDL_Rect clip{changed.x * kx, changed.y * ky, changed.w * kx, changed.h * ky};
+      SDL_RenderSetClipRect(renderer_, &clip);
       SDL_RenderCopy(renderer_, page_tex_, nullptr, nullptr);
+      SDL_RenderSetClipRect(renderer_, nullptr);
       shown = scaled_tex_;
     }
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+  int shown_w = shown == scaled_tex_ ? scaled_w_ : frame_->w;
+  int shown_h = shown == scaled_tex_ ? scaled_h_ : frame_->h;
+  if (shown && window_tex_ && SDL_SetRenderTarget(renderer_, window_tex_) == 0) {
+    if (need_redraw_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    Box reached = reach_in_box(changed, frame_->w, frame_->h, shown_w, shown_h, box);
+    SDL_Rect clip{reached.x, reached.y, reached.w, reached.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, window_tex_, nullptr, nullptr);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+  }
   SDL_RenderPresent(renderer_);
 
+  std::swap(frame_, shown_frame_);
   shown_serial_ = serial;
   shown_blink_ = blink_on;
   shown_text_ = screen::mode == screen::Mode::Text;

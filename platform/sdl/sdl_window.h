@@ -45,7 +45,7 @@ class SdlBackend : public host::Backend {
   int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
   void present_if_due(int64_t now);
   void present(int64_t now);
-  bool make_textures(int src_w, int src_h, const Box& box);
+  bool make_textures(int src_w, int src_h, const Box& box, int out_w, int out_h);
   void free_textures();
 
   // sdl_input.cpp
@@ -73,10 +73,13 @@ class SdlBackend : public host::Backend {
 
   // Frame state.
   std::unique_ptr<Frame> frame_;
+  std::unique_ptr<Frame> shown_frame_;  // what the window shows now
   SDL_Texture* page_tex_ = nullptr;    // the frame as it is, streamed
   SDL_Texture* scaled_tex_ = nullptr;  // enlarged by a whole factor, nearest neighbour
+  SDL_Texture* window_tex_ = nullptr;  // the whole window as last shown, bars and all
   int page_tex_w_ = 0, page_tex_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
+  int window_tex_w_ = 0, window_tex_h_ = 0;
   bool targets_ok_ = true;
   int max_texture_ = 0;
   uint64_t shown_serial_ = 0;
