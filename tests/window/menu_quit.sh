@@ -9,13 +9,7 @@ win=$WIN
 wait_for_pixel "$win" 640 600 0000AA
 
 # Make it wide: the page keeps 4:3 with black bars left and right.
-xdotool windowsize "$win" 1000 500
-for i in $(seq 1 300); do
-  [ "$(window_size "$win")" = "1000 500" ] && break
-  sleep 0.1
-done
-[ "$(window_size "$win")" = "1000 500" ] || fail "window did not take the new size"
-read -r w h <<<"$(window_size "$win")"
+resize_window "$win" 1000 500
 wait_for_pixel "$win" 5 250 000000    # left bar
 wait_for_pixel "$win" 995 250 000000  # right bar
 read -r lx ly <<<"$(page_point "$w" "$h" 1 250)"

@@ -11,13 +11,7 @@ open_game_window
 win=$WIN
 wait_for_pixel "$win" 640 600 0000AA
 
-xdotool windowsize "$win" 1003 517
-for i in $(seq 1 300); do
-  [ "$(window_size "$win")" = "1003 517" ] && break
-  sleep 0.1
-done
-read -r w h <<<"$(window_size "$win")"
-[ "$w $h" = "1003 517" ] || fail "window did not take the new size"
+resize_window "$win" 1003 517
 read -r lx ly <<<"$(at 1 250)"
 wait_for_pixel "$win" "$lx" "$ly" 0000AA
 

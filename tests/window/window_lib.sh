@@ -69,6 +69,18 @@ window_size() {
   echo "$WIDTH $HEIGHT"
 }
 
+# Resize the window and wait until it has taken the size; leaves it in w, h.
+resize_window() {
+  local win=$1 want="$2 $3" i
+  xdotool windowsize "$win" "$2" "$3"
+  for i in $(seq 1 300); do
+    [ "$(window_size "$win")" = "$want" ] && break
+    sleep 0.1
+  done
+  read -r w h <<<"$(window_size "$win")"
+  [ "$w $h" = "$want" ] || fail "window did not take the size $want"
+}
+
 pixel() { "$XTOOL" pixel "$1" "$2" "$3" 2>/dev/null; }
 
 # Wait until the window point (x, y) shows colour RRGGBB.
