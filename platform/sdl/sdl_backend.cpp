@@ -88,9 +88,11 @@ bool SdlBackend::open(std::string& reason) {
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                  SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!open_offscreen_renderer()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     reason = SDL_GetError();
     close_window();
@@ -108,9 +110,11 @@ bool SdlBackend::open(std::string& reason) {
   SDL_StartTextInput();
   read_refresh_rate();
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  if (!offscreen_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
   need_redraw_ = true;
   watch_screen(true);
   return true;
@@ -121,6 +125,9 @@ void SdlBackend::close_window() {
   free_textures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  if (offscreen_) SDL_DestroyWindow(offscreen_);
+  offscreen_ = nullptr;
+  shown_surface_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (video_up_) SDL_Quit();

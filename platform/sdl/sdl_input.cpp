@@ -104,7 +104,7 @@ SdlBackend::View SdlBackend::view() {
   View v;
   int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  output_size(out_w, out_h);
   if (win_w <= 0 || win_h <= 0) return v;
   v.ok = true;
   v.box = letterbox(out_w, out_h);

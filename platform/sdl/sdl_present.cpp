@@ -30,6 +30,12 @@ void SdlBackend::keep_up_while_drawing() {
   SDL_PumpEvents();
   SDL_Event quit;
   if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) host::close_now();
+  // With a hidden window beside ours, closing ours is not the last window
+  // closing, so SDL sends no quit: look for the close itself.
+  SDL_Event shown[64];
+  int n = SDL_PeepEvents(shown, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; i++)
+    if (shown[i].window.event == SDL_WINDOWEVENT_CLOSE) host::close_now();
   present_if_due(now);
 }
 
@@ -125,7 +131,7 @@ void SdlBackend::present(int64_t now) {
   compose_frame(*frame_, blink_on);
 
   int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  output_size(out_w, out_h);
   Box box = letterbox(out_w, out_h);
   bool ready = box.w > 0 && make_textures(frame_->w, frame_->h, box, out_w, out_h);
   Box whole{0, 0, frame_->w, frame_->h};
@@ -166,6 +172,14 @@ void SdlBackend::present(int64_t now) {
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderCopy(renderer_, shown, nullptr, &dst);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (offscreen_) {
+      // A frame buffer that would not take it is drawn whole next time.
+      SDL_Rect all{0, 0, out_w, out_h};
+      bool shown_ok = show_offscreen(need_redraw_ ? all : clip);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      finish_present(now, serial, blink_on, !shown_ok);
+      return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, window_tex_, nullptr, nullptr);
   } else {
@@ -174,13 +188,16 @@ void SdlBackend::present(int64_t now) {
     SDL_RenderClear(renderer_);
     if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &dst);
   }
-  SDL_RenderPresent(renderer_);
+  if (!offscreen_) SDL_RenderPresent(renderer_);
+  finish_present(now, serial, blink_on, false);
+}
 
+void SdlBackend::finish_present(int64_t now, uint64_t serial, bool blink_on, bool redraw) {
   std::swap(frame_, shown_frame_);
   shown_serial_ = serial;
   shown_blink_ = blink_on;
   shown_text_ = screen::mode == screen::Mode::Text;
-  need_redraw_ = false;
+  need_redraw_ = redraw;
   last_present_ = now;
 }
 

@@ -45,8 +45,14 @@ class SdlBackend : public host::Backend {
   int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
   void present_if_due(int64_t now);
   void present(int64_t now);
+  void finish_present(int64_t now, uint64_t serial, bool blink_on, bool redraw);
   bool make_textures(int src_w, int src_h, const Box& box, int out_w, int out_h);
   void free_textures();
+
+  // sdl_offscreen.cpp
+  bool open_offscreen_renderer();  // true when the renderer draws in software, on a hidden window
+  void output_size(int& w, int& h);  // the pixels the window shows
+  bool show_offscreen(const SDL_Rect& changed);
 
   // sdl_input.cpp
   bool pump_events(bool one_button_change);  // true when any event came
@@ -69,6 +75,8 @@ class SdlBackend : public host::Backend {
   Options options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Window* offscreen_ = nullptr;  // the hidden window renderer_ draws on, if any
+  SDL_Surface* shown_surface_ = nullptr;  // the window's frame buffer, when offscreen_
   bool video_up_ = false;
 
   // Frame state.
