@@ -6,6 +6,7 @@
 
 #include "platform/kit/draw_state.h"
 #include "platform/screen/screen.h"
+#include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -27,14 +28,10 @@ struct Probe {
 // Button 23, "Dari 8": (105,120)-(215,145).
 constexpr int L = 105, T = 120, R = 215, B = 145;
 
-class Buttons : public ::testing::Test {
+class Buttons : public qvtest::GraphicsPageTest {
  protected:
-  qvtest::ScriptedBackend backend;
-  qvtest::BackendScope scope{backend};
-
   void SetUp() override {
-    qvtest::enter_graphics();
-    Button_data();
+    GraphicsPageTest::SetUp();
     Game = 0;
   }
 

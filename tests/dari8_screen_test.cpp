@@ -9,6 +9,7 @@
 #include "maze8/maze8.h"
 #include "maze8/screen.h"
 #include "platform/screen/screen.h"
+#include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -44,14 +45,10 @@ qvtest::Pixels console_at(int col, int row, int chars) {
   return qvtest::region(l, t, l + 8 * chars - 1, t + 13);
 }
 
-class Dari8Screen : public ::testing::Test {
+class Dari8Screen : public qvtest::GraphicsPageTest {
  protected:
-  qvtest::ScriptedBackend backend;
-  qvtest::BackendScope scope{backend};
-
   void SetUp() override {
-    qvtest::enter_graphics();
-    Button_data();
+    GraphicsPageTest::SetUp();
     Game = GAME_MENU;
     srand(99);
   }

@@ -14,6 +14,7 @@
 #include "toolkit/screenstore.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
+#include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -68,16 +69,13 @@ std::vector<unsigned char> file_bytes(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class DialPlay : public ::testing::Test {
+class DialPlay : public qvtest::GraphicsPageTest {
  protected:
-  qvtest::ScriptedBackend backend;
-  qvtest::BackendScope scope{backend};
   int64_t t = 100;  // when the next scripted click comes
   int64_t returned_at = -1;
 
   void SetUp() override {
-    qvtest::enter_graphics();
-    Button_data();
+    GraphicsPageTest::SetUp();
     static std::vector<unsigned char> screen_store(SCREENSTORE_SIZE);
     Screenstore = screen_store.data();  // as start-up provides it
     std::remove(SAVE_FILE_NAME);

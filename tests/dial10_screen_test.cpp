@@ -9,6 +9,7 @@
 
 #include "dial10/dial.h"
 #include "platform/screen/screen.h"
+#include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -95,16 +96,8 @@ std::vector<bool> circle_and_rim_mask() {
   return mask;
 }
 
-class DialScreen : public ::testing::Test {
+class DialScreen : public qvtest::GraphicsPageTest {
  protected:
-  qvtest::ScriptedBackend backend;
-  qvtest::BackendScope scope{backend};
-
-  void SetUp() override {
-    qvtest::enter_graphics();
-    Button_data();
-  }
-
   void new_dial(unsigned seed) {
     srand(seed);
     cleardevice();

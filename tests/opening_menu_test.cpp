@@ -9,6 +9,7 @@
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
+#include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -20,14 +21,10 @@ namespace {
 
 constexpr int QUIT_X = 575, QUIT_Y = 333;
 
-class OpeningMenu : public ::testing::Test {
+class OpeningMenu : public qvtest::GraphicsPageTest {
  protected:
-  qvtest::ScriptedBackend backend;
-  qvtest::BackendScope scope{backend};
-
   void SetUp() override {
-    qvtest::enter_graphics();
-    Button_data();
+    GraphicsPageTest::SetUp();
     for (Score_row& row : hi_score)
       for (int p = 0; p < 3; p++) {
         std::memset(row.best_name[p], 0, 12);
