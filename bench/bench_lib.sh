@@ -41,3 +41,27 @@ measure() {
 click_page() {
   xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1
 }
+
+# Stops the benchmark when the game has gone before `what` could be measured.
+still_running() {  # what
+  kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before $1 could be measured"; exit 1; }
+}
+
+# Wall-clock and CPU time the game spends while a command runs.
+timed() {  # label command...
+  local label=$1 t0 w0
+  shift
+  t0=$(ticks); w0=$(date +%s.%N)
+  "$@"
+  awk -v l="$label" -v t="$(($(ticks) - t0))" -v hz="$hz" -v w0="$w0" -v w1="$(date +%s.%N)" \
+    'BEGIN { printf "%-30s%6.2f s wall  %6.3f s CPU\n", l, w1 - w0, t / hz }'
+}
+
+# "Quit" on a puzzle's board, then the figures while the answer it shows
+# waits for a click, and the click that takes it away.
+quit_and_measure() {  # label
+  click_page 590 335
+  sleep 1
+  measure "$1" 3
+  click_page 320 200
+}

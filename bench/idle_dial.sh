@@ -12,12 +12,12 @@ sleep 1
 # The pointer rests over the dial, away from the clock, as a thinking player's would.
 xdotool mousemove --window "$win" 640 411
 sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the dial could be measured"; exit 1; }
+still_running "the dial"
 measure "Vuzo 10 dial, waiting" "$SECONDS_IDLE"
 
 # Give up: at most twenty animated turns (about six seconds), then the prompt.
 click_page 590 335
 sleep 8
-kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the prompt could be measured"; exit 1; }
+still_running "the prompt"
 measure "Vuzo 10 give-up, waiting" 3
 click_page 320 200

@@ -9,17 +9,13 @@
 
 click_page 320 132  # "Dizu 9"
 sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the board could be measured"; exit 1; }
+still_running "the board"
 measure "Dizu 9 board, idle" "$SECONDS_IDLE"
 
 # Forty clicks on squares, each a toggle and a redrawn square.
-t0=$(ticks)
-w0=$(date +%s.%N)
-for i in $(seq 0 39); do click_page $((95 + 30 * (i % 16))) $((41 + 22 * (i % 11))); sleep 0.05; done
-echo "marking, 40 clicks            $(awk -v t="$(($(ticks) - t0))" -v hz="$hz" -v w0="$w0" -v w1="$(date +%s.%N)" \
-  'BEGIN{printf "%6.2f s wall  %6.3f s CPU", w1 - w0, t/hz}')"
+mark_squares() {
+  for i in $(seq 0 39); do click_page $((95 + 30 * (i % 16))) $((41 + 22 * (i % 11))); sleep 0.05; done
+}
+timed "marking, 40 clicks" mark_squares
 
-click_page 590 335  # "Quit": the solution waits for a click
-sleep 1
-measure "Dizu 9 solution, waiting" 3
-click_page 320 200
+quit_and_measure "Dizu 9 solution, waiting"

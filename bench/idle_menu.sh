@@ -26,5 +26,5 @@ sleep 0.5
 # The farewell: click "Quit" (page (575,333) in the 1280 x 960 window).
 xdotool mousemove --window "$win" 1151 914 click 1
 sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before the farewell could be measured"; exit 1; }
+still_running "the farewell"
 measure "farewell (blinking text)" 3
