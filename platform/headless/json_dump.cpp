@@ -1,11 +1,8 @@
 // The dump command: the game's fields, then what the platform knows: the
 // mouse, the mode and, in text mode, the text screen.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
+#include "platform/host/whole_file.h"
 #include "platform/screen/screen.h"
 
 namespace qv::headless {
@@ -45,15 +42,7 @@ std::string dump_state(StateWriter game_state) {
 
 bool write_dump(const std::string& path, StateWriter game_state, std::string& error) {
   std::string json = dump_state(game_state);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) error = "the file could not be written in full";
-  return ok;
+  return host::write_whole_file(path, json.data(), json.size(), error);
 }
 
 }  // namespace qv::headless
