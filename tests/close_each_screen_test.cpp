@@ -19,6 +19,7 @@
 namespace {
 
 namespace json = qvtest::json;
+using qvtest::le16;
 using qvtest::name;
 using qvtest::read_dump;
 using qvtest::run_script;
@@ -26,8 +27,6 @@ using qvtest::run_script;
 constexpr unsigned SEED = 31;
 constexpr const char* OPEN_VUZO10 = "wait 300\nclick 480 132\nwait 400\n";
 const int LEFT_X[5] = {0, 85, 75, 75, 85}, RING_Y[5] = {0, 97, 132, 167, 202};  // each ring's anticlockwise button
-
-int16_t le16(const std::string& b, size_t at) { return (int16_t)((uint8_t)b[at] | (uint8_t)b[at + 1] << 8); }
 
 class CloseEachScreen : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 namespace {
 
 namespace json = qvtest::json;
+using qvtest::le16;
 using qvtest::name;
 using qvtest::read_dump;
 using qvtest::run_script;
@@ -56,8 +57,6 @@ Rings turned_back(Rings g, const std::vector<int>& offset) {
   }
   return g;
 }
-
-int16_t le16(const std::string& b, size_t at) { return (int16_t)((uint8_t)b[at] | (uint8_t)b[at + 1] << 8); }
 
 class Vuzo10Headless : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 namespace {
 
 namespace json = qvtest::json;
+using qvtest::le16;
 using qvtest::name;
 using qvtest::read_dump;
 using qvtest::run_script;
@@ -73,8 +74,6 @@ Grid board_of(unsigned seed) {
   EXPECT_EQ(grid_of(v["dizu9"]["marked"]), Grid(11, std::vector<int>(16, 0)));
   return values;
 }
-
-int16_t le16(const std::string& b, size_t at) { return (int16_t)((uint8_t)b[at] | (uint8_t)b[at + 1] << 8); }
 
 class Dizu9Headless : public ::testing::Test {
  protected:

@@ -3,6 +3,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@ namespace qvtest {
 std::string binary();                           // $QV_BINARY
 std::string name(const std::string& suffix);    // "<test name>-<suffix>"
 std::string slurp(const std::string& path);
+// The little-endian 16-bit word at byte `at` of a file's bytes (QV1.SAV's times).
+inline int16_t le16(const std::string& bytes, size_t at) {
+  return (int16_t)((uint8_t)bytes[at] | (uint8_t)bytes[at + 1] << 8);
+}
 
 struct Outcome {
   int status = -1;  // exit status, or -1 when it did not exit normally
