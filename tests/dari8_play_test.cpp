@@ -19,6 +19,7 @@
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
+#include "support/best_times.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -71,9 +72,7 @@ class Dari8Play : public ::testing::Test {
     Screenstore = store;
     Button_data();
     std::remove(SAVE_FILE_NAME);
-    std::memset(hi_score, 0, sizeof hi_score);
-    for (Score_row& row : hi_score)
-      for (int p = 0; p < 3; p++) row.best_time[p] = NO_TIME;
+    qvtest::empty_best_times();
     Game = GAME_MENU;
   }
 

@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
+#include "support/best_times.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -72,11 +73,7 @@ class PlayNine : public ::testing::Test {
     Button_data();
     static unsigned char store[SCREENSTORE_SIZE];  // start-up's block for the instruction pages
     Screenstore = store;
-    for (Score_row& row : hi_score)
-      for (int p = 0; p < 3; p++) {
-        std::memset(row.best_name[p], 0, 12);
-        row.best_time[p] = NO_TIME;
-      }
+    qvtest::empty_best_times();
     use_seed(41);
   }
 

@@ -9,6 +9,7 @@
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
+#include "support/best_times.h"
 #include "support/graphics_page_test.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
@@ -25,11 +26,7 @@ class OpeningMenu : public qvtest::GraphicsPageTest {
  protected:
   void SetUp() override {
     GraphicsPageTest::SetUp();
-    for (Score_row& row : hi_score)
-      for (int p = 0; p < 3; p++) {
-        std::memset(row.best_name[p], 0, 12);
-        row.best_time[p] = NO_TIME;
-      }
+    qvtest::empty_best_times();
     Game = 3;
   }
 
