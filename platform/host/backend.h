@@ -17,6 +17,15 @@ struct TimeOfDay {
 enum class Read { Keyboard, Position, Buttons };
 constexpr int READ_KINDS = 3;
 
+// What one kind of read last saw: the backend's count of input batches, the
+// screen's drawing serial and the second of the time of day. A read that
+// finds all three as its kind last saw them has nothing new and may wait.
+struct ReadSeen {
+  uint64_t changes = 0, serial = 0;
+  int64_t second = -1;
+  bool operator==(const ReadSeen&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;

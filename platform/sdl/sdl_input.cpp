@@ -273,7 +273,7 @@ struct SdlBackend::Looking {
   }
 };
 
-SdlBackend::Seen SdlBackend::now_seen() { return Seen{changes_, screen::serial, wall_ms() / 1000}; }
+host::ReadSeen SdlBackend::now_seen() { return host::ReadSeen{changes_, screen::serial, wall_ms() / 1000}; }
 
 // A polling loop reads the position, then the buttons (then perhaps the
 // keyboard), over and over. Whatever one read takes in, the reads of the
@@ -284,7 +284,7 @@ void SdlBackend::input_read(host::Read what) {
   Looking looking(*this);
   if (pump_events(true)) changes_++;
   present_if_due(now_ms());
-  Seen& seen = seen_[(int)what];
+  host::ReadSeen& seen = seen_[(int)what];
   if (now_seen() == seen) {
     // Nothing new for this kind of read: sleep until something can be.
     // (The time is taken after presenting, which can take a while.)

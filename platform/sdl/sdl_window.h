@@ -103,14 +103,9 @@ class SdlBackend : public host::Backend {
   // Input state between reads. Every batch of events taken moves changes_
   // on; each kind of read remembers what it last saw, and only a read that
   // would see nothing new may sleep.
-  struct Seen {
-    uint64_t changes = 0, serial = 0;
-    int64_t second = -1;
-    bool operator==(const Seen&) const = default;
-  };
-  Seen now_seen();
+  host::ReadSeen now_seen();
   uint64_t changes_ = 0;
-  Seen seen_[host::READ_KINDS];
+  host::ReadSeen seen_[host::READ_KINDS];
   static constexpr int64_t MIN_HOLD_MS = 50;  // a click shows as held at least this long
   int64_t press_time_[3] = {0, 0, 0};
   bool event_held_ = false;

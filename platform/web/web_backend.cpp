@@ -54,7 +54,7 @@ class WebBackend : public host::Backend {
     take_events();
     int64_t now = now_ms();
     if (feed_.feed(now, true)) changes_++;
-    Seen& seen = seen_[(int)what];
+    host::ReadSeen& seen = seen_[(int)what];
     if (now_seen() == seen && !event_ready(now)) {
       if (dirty(now)) present(now);
       give_turn(next_wakeup(now_ms()) - now_ms());
@@ -196,18 +196,15 @@ class WebBackend : public host::Backend {
   }
 
   // What a read last saw: every batch of events taken moves changes_ on.
-  struct Seen {
-    uint64_t changes = 0, serial = 0;
-    int64_t second = -1;
-    bool operator==(const Seen&) const = default;
-  };
-  Seen now_seen() const { return Seen{changes_, screen::serial, (int64_t)(qv_js_epoch_ms() / 1000)}; }
+  host::ReadSeen now_seen() const {
+    return host::ReadSeen{changes_, screen::serial, (int64_t)(qv_js_epoch_ms() / 1000)};
+  }
 
   std::string saved_file_;
   bool opened_ = false, finished_ = false, in_backend_ = false;
   EventFeed feed_;
   uint64_t changes_ = 0;
-  Seen seen_[host::READ_KINDS];
+  host::ReadSeen seen_[host::READ_KINDS];
   uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
   int64_t last_turn_ = 0;
