@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "dump/json_writer.h"
 #include "find9/find9.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/best_times.h"
+#include "support/dump_fields.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -35,15 +35,6 @@ Marks marks_shown() {
   for (int r = 0; r < 11; r++)
     for (int c = 0; c < 16; c++) m[r][c] = screen::pixels[32 + 22 * r][84 + 30 * c] != 15;
   return m;
-}
-
-// What Dizu 9 adds to the headless dump just now.
-std::string dizu9_dump() {
-  dump::JsonWriter out;
-  out.begin_object();
-  Dump_dizu9(out);
-  out.end_object();
-  return out.text();
 }
 
 // (230,285)-(410,315) with only the white message at (320,300), and its box.
@@ -382,13 +373,13 @@ TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
   std::string dump_open, dump_after;
   backend.at(t + 5000, [&] {
     board_open = qvtest::region(80, 30, 560, 272);
-    dump_open = dizu9_dump();
+    dump_open = qvtest::dump_fields(Dump_dizu9);
   });
   backend.click(t + 10000, 320, 200);  // past the text
   backend.click(t + 30000, 320, 200);  // past the demonstration
   backend.at(t + 30500, [&] {
     board_after = qvtest::region(80, 30, 560, 272);
-    dump_after = dizu9_dump();
+    dump_after = qvtest::dump_fields(Dump_dizu9);
     min_after = Bonus_time_min;
     sec_after = Bonus_time_sec;
   });
@@ -501,10 +492,10 @@ TEST_F(PlayNine, QuitOnARightBoardRanksItThenWaitsForAClick) {
   backend.type(t + 500, "Bo\r");
   int box = -1;
   std::string during_entry, after_entry;
-  backend.at(t + 300, [&] { during_entry = dizu9_dump(); });
+  backend.at(t + 300, [&] { during_entry = qvtest::dump_fields(Dump_dizu9); });
   backend.at(t + 1000, [&] {
     box = screen::pixels[290][300];
-    after_entry = dizu9_dump();
+    after_entry = qvtest::dump_fields(Dump_dizu9);
   });
   backend.click(t + 2000, 10, 10);
   Play_nine();
@@ -527,7 +518,7 @@ TEST_F(PlayNine, QuitOnARightBoardThatDoesNotRankShowsCorrectOverTheSolution) {
   backend.at(t + 500, [&] {
     message = qvtest::region(230, 285, 410, 315);
     shown = marks_shown();
-    dump = dizu9_dump();
+    dump = qvtest::dump_fields(Dump_dizu9);
   });
   backend.click(t + 2000, 10, 10);
   Play_nine();

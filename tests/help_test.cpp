@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dump/json_writer.h"
 #include "help/help.h"
 #include "help/help_dump.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "support/dump_fields.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/kit.h"
@@ -70,14 +70,6 @@ void paint_busy_screen() {
   setcolor(11);
   line(0, 59, 639, 261);
   rectangle(118, 58, 522, 262);
-}
-
-std::string help_dump() {
-  dump::JsonWriter out;
-  out.begin_object();
-  Dump_help(out);
-  out.end_object();
-  return out.text();
 }
 
 // The page area as a page shows it: white, outlined in colour 1, with text
@@ -170,7 +162,7 @@ class HelpPages : public ::testing::Test {
     std::vector<Seen> seen(looks.size());
     for (size_t i = 0; i < looks.size(); ++i)
       backend.at(start + looks[i], [&, i] {
-        seen[i] = {qvtest::region(LEFT, TOP, RIGHT, BOTTOM), qvtest::whole_page(), help_dump()};
+        seen[i] = {qvtest::region(LEFT, TOP, RIGHT, BOTTOM), qvtest::whole_page(), qvtest::dump_fields(Dump_help)};
       });
     for (int s = 0; s < screens; ++s) backend.click(start + 200 + 200 * s, 300, 200);
     Help(page);
@@ -196,7 +188,7 @@ TEST_F(HelpPages, EveryPageLeavesTheScreenAsItFoundIt) {
     std::vector<Seen> seen = show(c.page, c.screens, looks);
 
     EXPECT_TRUE(qvtest::whole_page() == before) << "the screen as it was";
-    EXPECT_EQ(help_dump(), "{}");
+    EXPECT_EQ(qvtest::dump_fields(Dump_help), "{}");
     for (int s = 0; s < c.screens; ++s) {
       SCOPED_TRACE(testing::Message() << "screen " << s + 1);
       EXPECT_TRUE(seen[s].panel != panel_before) << "the panel was shown";
