@@ -1,7 +1,13 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, play in a window
-#   make test   install what is missing, build with sanitizers, run every test
-#   make web    install emscripten and chromium, build the page build/web/quorvane.html
+#   make test   install what is missing (the browser build's packages too),
+#               build with sanitizers, run every test
+# and for the rest:
+#   make build  the release programs in build/release
+#   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
+#   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
+#   make fuzz   libFuzzer runs of the file and script readers, then a long monkey run
+#   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev
@@ -57,8 +63,9 @@ web: deps-web
 	cmake --build build/web -j $(JOBS)
 	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
 
-# Prints what a waiting game costs in CPU and how fast a press shows in the
-# window (figures, not tests). Release build, with the window tests' tools.
+# Prints how fast Dari 8 finds its cheapest path, what a waiting game costs in
+# CPU, how fast a press shows in the window, and the page's sizes and idle CPU
+# (figures, not tests). Release build, with the window tests' tools.
 bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench

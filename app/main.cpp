@@ -28,7 +28,8 @@ constexpr const char USAGE[] =
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
-    "  --script FILE   the headless run's commands, one a line\n"
+    "  --script FILE   the headless run's commands, one a line (without it the run\n"
+    "                  ends at the game's first input read)\n"
     "  --seed N        start the random generator from N (0 to 4294967295) to replay boards\n"
     "  --no-mouse      start as though no mouse driver were loaded\n"
     "  --fullscreen    fill the screen instead of opening a window\n"
@@ -46,7 +47,11 @@ constexpr const char USAGE[] =
     "  type TEXT        the rest of the line, one key per character\n"
     "  snapshot FILE    the screen as an indexed-colour PNG\n"
     "  dump FILE        the program's state as JSON\n"
-    "  close            as if the window were closed\n";
+    "  close            as if the window were closed\n"
+    "\n"
+    "Exit status: 0 after the farewell or a close; 1 when start-up cannot go on (no\n"
+    "display, no mouse); 2 for a bad option or script; 3 when a headless run lost\n"
+    "a snapshot or dump it could not write.\n";
 
 struct Options {
   bool headless = false;
