@@ -1,7 +1,8 @@
 // Vuzo 10's fields of the headless dump: what the dial is doing, the numbers
 // of every ring slot by slot, and the ring offsets.
+#include "dial10/dial10_dump.h"
+
 #include "dial10/dial.h"
-#include "dial10/dial10.h"
 
 namespace qv {
 

@@ -1,6 +1,7 @@
 // Dizu 9's fields of the headless dump: the numbers, and the marks as the
 // squares show them.
-#include "dump/json_writer.h"
+#include "find9/find9_dump.h"
+
 #include "find9/find9.h"
 
 namespace qv {

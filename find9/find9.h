@@ -3,10 +3,6 @@
 #pragma once
 #include <cstdint>
 
-namespace qv::dump {
-class JsonWriter;
-}
-
 namespace qv {
 
 constexpr int16_t NINE_COLUMNS = 16;
@@ -43,8 +39,5 @@ int16_t Square_marked(int16_t column, int16_t row);
 void Play_nine(void);
 void Check_nine(void);
 int16_t Check_loc(int16_t mode);
-
-// dump.cpp: "dizu9" while the board is on the screen.
-void Dump_dizu9(dump::JsonWriter& out);
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // Dari 8 as the headless dump shows it: phase, values, the analysis once it
 // is done, the count and the hexes shown selected (read off the screen).
-#include "maze8/dump.h"
+#include "maze8/maze8_dump.h"
 
 #include "maze8/board.h"
 #include "maze8/screen.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "find9/find9.h"
+#include "find9/find9_dump.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
