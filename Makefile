@@ -17,6 +17,8 @@ WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
 RUN_ARGS ?=
 
 .PHONY: run test deps deps-web build build-test web bench fuzz clean
+# Plain `make` builds; it does not start anything.
+.DEFAULT_GOAL := build
 
 # Installs what is missing: as root, or through sudo when it needs no
 # password; otherwise prints the one command that would do it.
