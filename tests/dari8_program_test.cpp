@@ -11,6 +11,7 @@
 
 #include "headless_json.h"
 #include "support/headless_run.h"
+#include "support/save_file_check.h"
 
 namespace {
 
@@ -98,15 +99,7 @@ TEST_F(Dari8Program, TheCheapestPathWinsAndTheNameGoesIntoTheFile) {
   EXPECT_EQ(menu["hi_score"][0]["times"][0].integer(), time);
   EXPECT_EQ(menu["hi_score"][0]["times"][1].integer(), 9999);
 
-  std::string file = qvtest::slurp("QV1.SAV");
-  ASSERT_EQ(file.size(), 428u);
-  EXPECT_EQ(file.substr(0, 4), std::string("Q&V\x01", 4));
-  EXPECT_EQ(file.substr(4, 4), std::string("Ann\0", 4)) << "row 0, Dari 8's name";
-  auto word = [&](size_t at) { return (int)(uint8_t)file[at] | (int)(uint8_t)file[at + 1] << 8; };
-  EXPECT_EQ(word(4 + 36), time) << "row 0, Dari 8's time";
-  const uint32_t check = (uint32_t)(time + 23 * 9999);  // the 24 ranked times
-  EXPECT_EQ(file.substr(424), std::string({(char)(check & 255), (char)(check >> 8 & 255), (char)(check >> 16 & 255),
-                                           (char)(check >> 24)}));
+  qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 0, "Ann", (int)time);
 }
 
 TEST_F(Dari8Program, GivingUpShowsThePathAndRanksNothing) {

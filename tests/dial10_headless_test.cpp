@@ -12,11 +12,11 @@
 #include "headless_json.h"
 #include "headless_png.h"
 #include "support/headless_run.h"
+#include "support/save_file_check.h"
 
 namespace {
 
 namespace json = qvtest::json;
-using qvtest::le16;
 using qvtest::name;
 using qvtest::read_dump;
 using qvtest::run_script;
@@ -135,14 +135,8 @@ TEST_F(Vuzo10Headless, TurningEveryRingBackAndCheckingRanksTheTimeWithTheSolvers
     EXPECT_EQ(after["hi_score"][0]["names"][2].string, player);
     EXPECT_EQ(after["hi_score"][0]["times"][2].integer(), time);
 
-    std::string file = qvtest::slurp("QV1.SAV");
-    ASSERT_EQ(file.size(), 428u) << "seed " << seed;
-    EXPECT_EQ(file.substr(0, 4), std::string("Q&V\x01", 4));
-    EXPECT_EQ(std::string(file.c_str() + 4 + 24), player) << "row 0, Vuzo 10's name";
-    EXPECT_EQ(le16(file, 4 + 40), time) << "row 0, Vuzo 10's time";
-    EXPECT_EQ(le16(file, 4 + 36), 9999);
-    EXPECT_EQ(le16(file, 4 + 38), 9999);
-    EXPECT_EQ(le16(file, 4 + 42 + 40), 9999) << "row 1 still empty";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 2, player, time);
   }
 }
 

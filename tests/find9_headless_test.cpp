@@ -11,11 +11,11 @@
 
 #include "headless_json.h"
 #include "support/headless_run.h"
+#include "support/save_file_check.h"
 
 namespace {
 
 namespace json = qvtest::json;
-using qvtest::le16;
 using qvtest::name;
 using qvtest::read_dump;
 using qvtest::run_script;
@@ -110,16 +110,8 @@ TEST_F(Dizu9Headless, MarkingTheTargetsAndCheckingRanksTheTimeWithTheSolversName
     EXPECT_EQ(after["hi_score"][0]["names"][1].string, player);
     EXPECT_EQ(after["hi_score"][0]["times"][1].integer(), t);
 
-    std::string file = qvtest::slurp("QV1.SAV");
-    ASSERT_EQ(file.size(), 428u) << "seed " << seed;
-    EXPECT_EQ(file.substr(0, 4), std::string("Q&V\x01", 4));
-    EXPECT_EQ(std::string(file.c_str() + 4 + 12), player) << "row 0, Dizu 9's name";
-    EXPECT_EQ(le16(file, 4 + 38), t) << "row 0, Dizu 9's time";
-    EXPECT_EQ(le16(file, 4 + 36), 9999);
-    EXPECT_EQ(le16(file, 4 + 42 + 38), 9999) << "row 1 still empty";
-    int32_t check;
-    std::memcpy(&check, file.data() + 424, 4);
-    EXPECT_EQ(check, 23 * 9999 + t);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 1, player, t);
   }
 }
 
