@@ -17,7 +17,7 @@ constexpr uint16_t MAX_BYTES_PER_LINE = 80;  // 640 pixels: the whole page width
 
 static unsigned char header[128];
 static uint16_t width, bytes_per_line;
-static uint32_t height;  // up to 65536 lines: more than 16 bits hold
+static uint32_t height;      // up to 65536 lines: more than 16 bits hold
 static uint16_t planes = 4;  // the kit's 16-colour images always have four
 
 static uint16_t Word_at(int offset) { return (uint16_t)(header[offset] | header[offset + 1] << 8); }

@@ -124,7 +124,8 @@ Options parse_options(int argc, char** argv) {
       o.no_mouse = true;
     } else if (name == "--seed") {
       std::string_view v = takes_value();
-      if (!parse_seed(v, o.seed)) usage_error("--seed wants a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"");
+      if (!parse_seed(v, o.seed))
+        usage_error("--seed wants a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"");
       o.seed_given = true;
     } else if (name == "--script") {
       std::string_view v = takes_value();

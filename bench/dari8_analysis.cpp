@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     long long l = analyse(true, literal);
     analysis_allocations += allocations - before;
     if (!(fast == literal)) {
-      if (mismatches++ < 5) std::printf("board %d: fast %d/%d, odometer %d/%d\n", b, fast.score, fast.dir, literal.score, literal.dir);
+      if (mismatches++ < 5)
+        std::printf("board %d: fast %d/%d, odometer %d/%d\n", b, fast.score, fast.dir, literal.score, literal.dir);
     }
     times[(size_t)b] = {f, l};
   }
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
     top_fast += hardest[k].fast_ns;
     top_literal += hardest[k].literal_ns;
   }
-  std::printf("%-22s %11.1f us %11.1f us   ratio %8.0f (least %0.f)\n", "hardest 100, mean", (double)(top_fast / top) / 1e3,
-              (double)(top_literal / top) / 1e3, (double)(top_literal / top_fast), least_ratio);
+  std::printf("%-22s %11.1f us %11.1f us   ratio %8.0f (least %0.f)\n", "hardest 100, mean",
+              (double)(top_fast / top) / 1e3, (double)(top_literal / top) / 1e3, (double)(top_literal / top_fast),
+              least_ratio);
   std::printf("answers differing      %ld of %d\n", mismatches, boards);
   std::printf("heap allocations while analysing: %ld\n", analysis_allocations);
 
@@ -136,9 +138,10 @@ int main(int argc, char** argv) {
     long_literal += analyse(true, literal);
     if (!(fast == literal)) long_mismatches++;
   }
-  std::printf("%d boards with a cheapest road too long to count: mean %.1f us ours, %.1f us odometer, "
-              "answers differing %ld\n",
-              long_boards, (double)(long_fast / long_boards) / 1e3, (double)(long_literal / long_boards) / 1e3,
-              long_mismatches);
+  std::printf(
+      "%d boards with a cheapest road too long to count: mean %.1f us ours, %.1f us odometer, "
+      "answers differing %ld\n",
+      long_boards, (double)(long_fast / long_boards) / 1e3, (double)(long_literal / long_boards) / 1e3,
+      long_mismatches);
   return mismatches == 0 && long_mismatches == 0 ? 0 : 1;
 }

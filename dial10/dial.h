@@ -5,8 +5,8 @@
 
 namespace qv {
 
-constexpr int16_t RINGS = 4;           // ring r has 4r slots, r in each quadrant
-constexpr int16_t DIAL_CW = 1;         // direction of a one-slot turn
+constexpr int16_t RINGS = 4;    // ring r has 4r slots, r in each quadrant
+constexpr int16_t DIAL_CW = 1;  // direction of a one-slot turn
 constexpr int16_t DIAL_ACW = 0;
 
 // Board: slot texts "1".."10" by ring 1..4 and slot 1..4r; each ring's
@@ -20,20 +20,20 @@ extern int16_t MLX[2][5][5][5];
 extern int16_t MLY[2][5][5][5];
 extern const int16_t c_xoff, c_yoff, Radius;
 
-void Dial_init(void);                  // new board, then the geometry
-void Dial_num_init2(void);             // generate a solved dial, scramble it
-void Scramble_dial(void);              // turn the rings of a solved N until it is not solved
+void Dial_init(void);       // new board, then the geometry
+void Dial_num_init2(void);  // generate a solved dial, scramble it
+void Scramble_dial(void);   // turn the rings of a solved N until it is not solved
 void Rotate_quad(int16_t direction, int16_t ring);
-int16_t Check_dial(void);              // 1 when every quadrant holds 1..10
-void Dial_geometry(void);              // stores the table into MLX, MLY
+int16_t Check_dial(void);  // 1 when every quadrant holds 1..10
+void Dial_geometry(void);  // stores the table into MLX, MLY
 
 int16_t Sector_slot(int16_t ring, int16_t sector, int16_t quad);
 int16_t Slot_number(int16_t ring, int16_t slot);  // the cell's text read as 1..10
 
 // Drawing.
-constexpr int16_t NUM_ERASE = 0;       // colour 0
-constexpr int16_t NUM_WHITE = 1;       // colour 15
-constexpr int16_t NUM_COLOURED = 2;    // the colour of the quadrant it stands in
+constexpr int16_t NUM_ERASE = 0;     // colour 0
+constexpr int16_t NUM_WHITE = 1;     // colour 15
+constexpr int16_t NUM_COLOURED = 2;  // the colour of the quadrant it stands in
 
 void Make_dial(void);
 // Ring r's spokes at sub-step `spoke` (quadrants 1 and 3; 4 - spoke in 2 and
@@ -42,7 +42,7 @@ void Make_dial(void);
 void Draw_ring(int16_t ring, int16_t spoke, int16_t number, int16_t how);
 // Ring r's numbers at rest only, white or coloured.
 void Draw_ring_numbers(int16_t ring, int16_t how);
-int16_t Number_colour(int16_t x, int16_t y);     // screen point -> quadrant colour
+int16_t Number_colour(int16_t x, int16_t y);  // screen point -> quadrant colour
 
 // Play.
 void Play_dial(void);

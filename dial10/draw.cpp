@@ -25,7 +25,8 @@ int16_t Number_colour(int16_t x, int16_t y) {
 
 static void Draw_spoke(int16_t ring, int16_t sector, int16_t step, int16_t quad) {
   line(c_xoff + Quad_x_sign[quad] * MLX[0][ring][sector][step], c_yoff + Quad_y_sign[quad] * MLY[0][ring][sector][step],
-       c_xoff + Quad_x_sign[quad] * MLX[1][ring][sector][step], c_yoff + Quad_y_sign[quad] * MLY[1][ring][sector][step]);
+       c_xoff + Quad_x_sign[quad] * MLX[1][ring][sector][step],
+       c_yoff + Quad_y_sign[quad] * MLY[1][ring][sector][step]);
 }
 
 // The number sits in from the spoke's outer end, by 17 of 40r pixels across

@@ -3,7 +3,7 @@
 
 namespace qv {
 
-int main(void);          // Game_init, Opening_menu, Quit_game
+int main(void);  // Game_init, Opening_menu, Quit_game
 void Game_init(void);
 void Opening_menu(void);
 int Quit_game(void);

@@ -4,12 +4,12 @@
 
 #include "PCX_SCRN/pcx_scrn.h"
 #include "frame/frame.h"
-#include "toolkit/screenstore.h"
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 

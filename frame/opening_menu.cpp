@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "dial10/dial10.h"
-#include "frame/frame.h"
 #include "find9/find9.h"
+#include "frame/frame.h"
 #include "help/help.h"
 #include "maze8/maze8.h"
 #include "scores/hi_score.h"
@@ -95,17 +95,10 @@ void Opening_menu(void) {
       case BTN_INSTRUCTIONS:  // the pages put back what they covered
         Help(HELP_GENERAL);
         break;
-      case BTN_MENU_QUIT:
-        return;
-      case BTN_DARI8:
-        Hex_path();
-        break;
-      case BTN_DIZU9:
-        Play_nine();
-        break;
-      case BTN_VUZO10:
-        Dial_10();
-        break;
+      case BTN_MENU_QUIT: return;
+      case BTN_DARI8: Hex_path(); break;
+      case BTN_DIZU9: Play_nine(); break;
+      case BTN_VUZO10: Dial_10(); break;
       default:  // no button: the pointer is put back, nothing else
         break;
     }

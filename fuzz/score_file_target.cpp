@@ -62,7 +62,8 @@ void Score_file_input(const uint8_t* data, size_t size) {
 
   std::memset(qv::hi_score, 0x5A, sizeof qv::hi_score);
   if (qv::Load() != 0) Broken(NAME, "a table Save wrote does not load");
-  if (std::memcmp(kept, qv::hi_score, sizeof kept) != 0) Broken(NAME, "a table changed on its way through Save and Load");
+  if (std::memcmp(kept, qv::hi_score, sizeof kept) != 0)
+    Broken(NAME, "a table changed on its way through Save and Load");
 }
 
 }  // namespace qvfuzz

@@ -24,8 +24,7 @@ bool Same_command(const Command& a, const Command& b) {
 bool Runnable(const Command& c) {
   switch (c.kind) {
     case Command::Kind::Wait: return c.value >= 0 && c.value <= 24LL * 3600 * 1000;
-    case Command::Kind::Move:
-      return c.x >= 0 && c.x < qv::screen::WIDTH && c.y >= 0 && c.y < qv::screen::HEIGHT;
+    case Command::Kind::Move: return c.x >= 0 && c.x < qv::screen::WIDTH && c.y >= 0 && c.y < qv::screen::HEIGHT;
     case Command::Kind::Down:
     case Command::Kind::Up: return c.button >= 0 && c.button <= 2;
     case Command::Kind::Key: return c.code >= 1 && c.code <= 255;
@@ -36,8 +35,7 @@ bool Runnable(const Command& c) {
       return true;
     case Command::Kind::Snapshot:
     case Command::Kind::Dump:
-      return !c.path.empty() && c.path.find('\0') == std::string::npos && c.path.front() != ' ' &&
-             c.path.back() != ' ';
+      return !c.path.empty() && c.path.find('\0') == std::string::npos && c.path.front() != ' ' && c.path.back() != ' ';
     case Command::Kind::Close: return true;
   }
   return false;
@@ -59,7 +57,8 @@ void Script_input(const uint8_t* data, size_t size) {
 
   int last = 0;
   for (const qv::headless::ScriptError& e : whole.errors) {
-    if (e.line <= last || e.line > (int)lines.size()) Broken(NAME, "an error names no line of the script, or one twice");
+    if (e.line <= last || e.line > (int)lines.size())
+      Broken(NAME, "an error names no line of the script, or one twice");
     if (e.message.empty()) Broken(NAME, "an error without a message");
     last = e.line;
   }

@@ -8,8 +8,8 @@ namespace qv {
 // The page being shown and its screen (1 or 2); screen 0 while none is.
 extern int16_t Help_page, Help_screen;
 
-constexpr int16_t TEXT_X = 133;          // page text starts here
-constexpr int16_t FIRST_LINE_Y = 80;     // bottom of text line 1
+constexpr int16_t TEXT_X = 133;       // page text starts here
+constexpr int16_t FIRST_LINE_Y = 80;  // bottom of text line 1
 constexpr int16_t LINE_STEP = 13;
 constexpr int16_t PAGE_LINES = 13;
 constexpr int16_t CONTINUE_X = 133, CONTINUE_Y = 252;

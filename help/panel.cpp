@@ -3,8 +3,8 @@
 #include "help/help.h"
 #include "help/pages.h"
 #include "toolkit/kit.h"
-#include "toolkit/wait.h"
 #include "toolkit/screenstore.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -52,18 +52,10 @@ void Help(int16_t page) {
   Help_page = page;
   Help_screen = 1;
   switch (page) {
-    case HELP_GENERAL:
-      Page_general();
-      break;
-    case HELP_DARI8:
-      Page_dari8();
-      break;
-    case HELP_DIZU9:
-      Page_dizu9();
-      break;
-    case HELP_VUZO10:
-      Page_vuzo10();
-      break;
+    case HELP_GENERAL: Page_general(); break;
+    case HELP_DARI8: Page_dari8(); break;
+    case HELP_DIZU9: Page_dizu9(); break;
+    case HELP_VUZO10: Page_vuzo10(); break;
     default:  // no such page: the empty panel still waits to be dismissed
       Wait_key_or_click();
       break;

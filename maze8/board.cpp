@@ -50,12 +50,24 @@ int16_t Neighbour(int16_t index, int16_t dir) {
   // Rows gained going left or right: even columns reach down, odd ones up.
   int16_t side_up = odd ? -1 : 0, side_down = odd ? 0 : 1;
   switch (dir) {
-    case 1: r += side_up; c -= 1; break;
+    case 1:
+      r += side_up;
+      c -= 1;
+      break;
     case 2: r -= 1; break;
-    case 3: r += side_up; c += 1; break;
-    case 4: r += side_down; c += 1; break;
+    case 3:
+      r += side_up;
+      c += 1;
+      break;
+    case 4:
+      r += side_down;
+      c += 1;
+      break;
     case 5: r += 1; break;
-    case 6: r += side_down; c -= 1; break;
+    case 6:
+      r += side_down;
+      c -= 1;
+      break;
     default: return 0;
   }
   if (r < 0 || r >= HEX_ROWS || c < 0 || c >= HEX_COLS) return 0;

@@ -7,21 +7,21 @@ namespace qv {
 
 constexpr int16_t HEX_ROWS = 11;
 constexpr int16_t HEX_COLS = 17;
-constexpr int16_t HEX_COUNT = 187;     // indices 1..187; 0 is no hex at all
+constexpr int16_t HEX_COUNT = 187;  // indices 1..187; 0 is no hex at all
 constexpr int16_t HEX_TABLE = 200;
 constexpr int16_t PATH_TABLE = 101;
 constexpr int16_t OFF_BOARD_VALUE = 10000;  // H_VALUE[0]: a step off the board
 constexpr int16_t LAST_COL = HEX_COLS - 1;
-constexpr int16_t MAX_PATH_STEPS = 29;      // 30 hexes at the most
-constexpr int16_t PATH_LEFT_TO_RIGHT = 1;   // MIN_PATH_DIR values, also the
-constexpr int16_t PATH_RIGHT_TO_LEFT = 4;   // walker's first back direction
+constexpr int16_t MAX_PATH_STEPS = 29;     // 30 hexes at the most
+constexpr int16_t PATH_LEFT_TO_RIGHT = 1;  // MIN_PATH_DIR values, also the
+constexpr int16_t PATH_RIGHT_TO_LEFT = 4;  // walker's first back direction
 
-extern int16_t num[2];                 // rows, columns
+extern int16_t num[2];  // rows, columns
 extern int16_t Row[HEX_TABLE], Col[HEX_TABLE];
 extern int16_t H_VALUE[HEX_TABLE];
-extern int16_t XOFF, YOFF;             // board origin on the screen
+extern int16_t XOFF, YOFF;  // board origin on the screen
 
-extern int16_t Cur_hex, Last_dir;      // the walker
+extern int16_t Cur_hex, Last_dir;  // the walker
 extern int16_t PATH[PATH_TABLE], MIN_PATH[PATH_TABLE];
 extern int16_t MIN_PATH_DIR, MIN_SCORE, SCORE;
 

@@ -55,14 +55,9 @@ void Show_score(int16_t mode, int16_t value) {
       Bonus_time_sec = 0;
       Bonus_time_min = 0;
       break;
-    case 1:
-      SCORE = (int16_t)(SCORE + value);
-      break;
-    case 2:
-      SCORE = (int16_t)(SCORE - value);
-      break;
-    default:
-      return;
+    case 1: SCORE = (int16_t)(SCORE + value); break;
+    case 2: SCORE = (int16_t)(SCORE - value); break;
+    default: return;
   }
   gotoxy(20, 23);
   printf("%4d", SCORE);

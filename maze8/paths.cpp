@@ -122,7 +122,7 @@ static int32_t Rest_free[STATES];
 // Cheapest remainder within k steps, for the rare start row that needs it.
 static int32_t Rest[MAX_PATH_STEPS + 1][STATES];
 static int16_t Rest_ready;
-static int16_t Step_limited;   // the row being read off uses Rest
+static int16_t Step_limited;  // the row being read off uses Rest
 
 static void Prepare_moves(void) {
   int16_t i, j, k, n, nb, c, r;

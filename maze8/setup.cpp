@@ -24,7 +24,7 @@ void Show_progress(int16_t rows_done) {
 
   setcolor(0);
   Progress_text((int16_t)((p - 1) * 10));  // erases the previous figure
-  fillpoly(5, segment);                     // light cyan, outlined in 0
+  fillpoly(5, segment);                    // light cyan, outlined in 0
   setcolor(15);
   Progress_text((int16_t)(p * 10));
 }

@@ -23,7 +23,7 @@ Score_row hi_score[SCORE_ROWS];
 constexpr int ROW_BYTES = 42;
 constexpr int TABLE_BYTES = ROW_BYTES * SCORE_ROWS;  // 420
 constexpr int TABLE_AT = 4;
-constexpr int CHECK_AT = TABLE_AT + TABLE_BYTES;     // 424
+constexpr int CHECK_AT = TABLE_AT + TABLE_BYTES;  // 424
 static_assert(CHECK_AT + 4 == SAVE_FILE_SIZE, "signature, version, table, check value");
 
 // The sum the file carries: the 24 times of rows 0 to 7, as signed 16-bit values.

@@ -56,16 +56,37 @@ TEST_F(Buttons, RaisedButtonHasItsOutlineBevelAndFaceAndLeavesTheDrawingState) {
   Make_Button(23);
   const Probe probes[] = {
       // outline in colour 1, nothing outside it
-      {L, T, 1}, {R, B, 1}, {L, 133, 1}, {R, 133, 1}, {160, T, 1}, {160, B, 1},
-      {L - 1, 133, 0}, {R + 1, 133, 0}, {160, T - 1, 0}, {160, B + 1, 0},
+      {L, T, 1},
+      {R, B, 1},
+      {L, 133, 1},
+      {R, 133, 1},
+      {160, T, 1},
+      {160, B, 1},
+      {L - 1, 133, 0},
+      {R + 1, 133, 0},
+      {160, T - 1, 0},
+      {160, B + 1, 0},
       // two white bands on top and left
-      {L + 1, T + 1, 15}, {R - 2, T + 1, 15}, {L + 1, B - 2, 15}, {L + 2, T + 2, 15}, {R - 3, T + 2, 15},
+      {L + 1, T + 1, 15},
+      {R - 2, T + 1, 15},
+      {L + 1, B - 2, 15},
+      {L + 2, T + 2, 15},
+      {R - 3, T + 2, 15},
       {L + 2, B - 3, 15},
       // two shadow bands on bottom and right, drawn over the white corners
-      {R - 1, T + 1, 8}, {L + 1, B - 1, 8}, {R - 1, B - 1, 8}, {160, B - 1, 8}, {R - 1, 133, 8},
-      {R - 2, T + 2, 8}, {L + 2, B - 2, 8}, {160, B - 2, 8}, {R - 2, 133, 8},
+      {R - 1, T + 1, 8},
+      {L + 1, B - 1, 8},
+      {R - 1, B - 1, 8},
+      {160, B - 1, 8},
+      {R - 1, 133, 8},
+      {R - 2, T + 2, 8},
+      {L + 2, B - 2, 8},
+      {160, B - 2, 8},
+      {R - 2, 133, 8},
       // light-grey face
-      {L + 3, T + 3, 7}, {R - 3, B - 3, 7}, {L + 5, 133, 7},
+      {L + 3, T + 3, 7},
+      {R - 3, B - 3, 7},
+      {L + 5, 133, 7},
   };
   expect_pixels(probes, std::size(probes), "raised");
   EXPECT_EQ(kit::color, 1);
@@ -117,14 +138,28 @@ TEST_F(Buttons, HeldButtonIsSunkenWithItsLabelMovedDownRight) {
   std::memcpy(screen::pixels, held_page.data(), held_page.size());
   const Probe probes[] = {
       // outline untouched
-      {L, T, 1}, {R, B, 1},
+      {L, T, 1},
+      {R, B, 1},
       // shadow on top and left, two pixels
-      {L + 1, T + 1, 8}, {R - 1, T + 1, 8}, {L + 1, B - 1, 8}, {L + 2, T + 2, 8}, {R - 2, T + 2, 8},
-      {L + 2, B - 2, 8}, {160, T + 1, 8}, {L + 1, 133, 8},
+      {L + 1, T + 1, 8},
+      {R - 1, T + 1, 8},
+      {L + 1, B - 1, 8},
+      {L + 2, T + 2, 8},
+      {R - 2, T + 2, 8},
+      {L + 2, B - 2, 8},
+      {160, T + 1, 8},
+      {L + 1, 133, 8},
       // one white line along bottom and right
-      {L + 2, B - 1, 15}, {R - 1, B - 1, 15}, {R - 1, T + 2, 15}, {160, B - 1, 15}, {R - 1, 133, 15},
+      {L + 2, B - 1, 15},
+      {R - 1, B - 1, 15},
+      {R - 1, T + 2, 15},
+      {160, B - 1, 15},
+      {R - 1, 133, 15},
       // the inner band of bottom and right is face colour
-      {R - 2, T + 3, 7}, {R - 2, B - 2, 7}, {L + 3, B - 2, 7}, {160, B - 2, 7},
+      {R - 2, T + 3, 7},
+      {R - 2, B - 2, 7},
+      {L + 3, B - 2, 7},
+      {160, B - 2, 7},
   };
   expect_pixels(probes, std::size(probes), "sunken");
   EXPECT_EQ(held_label, raised_label);
@@ -151,8 +186,8 @@ TEST_F(Buttons, EdgesBelongToTheButtonAndOnePixelOutsideMisses) {
     int16_t x, y;
     bool hit;
   } cases[] = {
-      {L, T, true},      {R, T, true},      {L, B, true},      {R, B, true},      {L, 130, true},
-      {R, 130, true},    {160, T, true},    {160, B, true},    {L - 1, 130, false}, {R + 1, 130, false},
+      {L, T, true},        {R, T, true},        {L, B, true},          {R, B, true},          {L, 130, true},
+      {R, 130, true},      {160, T, true},      {160, B, true},        {L - 1, 130, false},   {R + 1, 130, false},
       {160, T - 1, false}, {160, B + 1, false}, {L - 1, T - 1, false}, {R + 1, B + 1, false},
   };
   Make_Button(23);

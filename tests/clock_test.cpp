@@ -96,9 +96,8 @@ TEST_F(Clock, ATickAdvancesOneSecondAndStopsWrappingAt99Minutes) {
     int16_t next_min, next_sec;
     const char* shown;
   } cases[] = {
-      {0, 0, 0, 1, "00:01"},     {0, 59, 1, 0, "01:00"},    {9, 59, 10, 0, "10:00"},
-      {98, 59, 99, 0, "99:00"},  {99, 59, 99, 60, "99:60"}, {99, 60, 99, 61, "99:61"},
-      {99, 99, 99, 100, "99:100"},
+      {0, 0, 0, 1, "00:01"},     {0, 59, 1, 0, "01:00"},    {9, 59, 10, 0, "10:00"},     {98, 59, 99, 0, "99:00"},
+      {99, 59, 99, 60, "99:60"}, {99, 60, 99, 61, "99:61"}, {99, 99, 99, 100, "99:100"},
   };
   for (const Case& c : cases) {
     cleardevice();
@@ -132,7 +131,7 @@ TEST_F(Clock, PointerIsHiddenWhileTheDigitsAreDrawnOnlyWhenNearThem) {
     int16_t mode, x, y;
     bool hides;
   } cases[] = {
-      {1, 100, 320, true}, {1, 279, 301, true}, {1, 0, 349, true},    {1, 280, 320, false},
+      {1, 100, 320, true},  {1, 279, 301, true},  {1, 0, 349, true},    {1, 280, 320, false},
       {1, 100, 300, false}, {1, 500, 100, false}, {2, 100, 320, false}, {2, 279, 349, false},
   };
   m_showcur();

@@ -66,8 +66,8 @@ TEST_F(CloseEachScreen, AClosedWindowEndsAtOnceAndKeepsTheTimesRanked) {
   const std::string solved = solve_vuzo10();
   if (HasFailure()) return;
   const std::string ranked = name("ranked.json"), shown = name("shown.json");
-  qvtest::Outcome first = run_script(solved + "dump " + ranked + "\ntype Ann\nkey Enter\nwait 500\n",
-                                     {"--seed", std::to_string(SEED)});
+  qvtest::Outcome first =
+      run_script(solved + "dump " + ranked + "\ntype Ann\nkey Enter\nwait 500\n", {"--seed", std::to_string(SEED)});
   ASSERT_EQ(first.status, 0) << first.err;
   json::Value r = read_dump(ranked);
   ASSERT_TRUE(r.has("name_entry")) << "the solved dial goes to the name entry";
@@ -80,7 +80,8 @@ TEST_F(CloseEachScreen, AClosedWindowEndsAtOnceAndKeepsTheTimesRanked) {
   } cases[] = {
       {"menu", "", [](const json::Value& d) { return d["game"].integer() == 0 && !d.has("help"); }},
       {"page", "click 455 333\nwait 500\n", [](const json::Value& d) { return d.has("help"); }},
-      {"puzzle", "click 160 132\nwait 3000\n", [](const json::Value& d) { return d["dari8"]["phase"].string == "playing"; }},
+      {"puzzle", "click 160 132\nwait 3000\n",
+       [](const json::Value& d) { return d["dari8"]["phase"].string == "playing"; }},
       {"page over a puzzle", "click 320 132\nwait 400\nclick 410 335\nwait 500\n",
        [](const json::Value& d) { return d["help"]["page"].integer() == 9; }},
       {"reveal", "click 480 132\nwait 400\nclick 590 335\nwait 8000\n",
@@ -90,8 +91,9 @@ TEST_F(CloseEachScreen, AClosedWindowEndsAtOnceAndKeepsTheTimesRanked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     std::filesystem::remove("QV1.SAV");
-    qvtest::Outcome run = run_script(solved + "type Ann\nkey Enter\nwait 500\n" + c.to_it + "dump " + shown + "\nclose\n",
-                                     {"--seed", std::to_string(SEED)});
+    qvtest::Outcome run =
+        run_script(solved + "type Ann\nkey Enter\nwait 500\n" + c.to_it + "dump " + shown + "\nclose\n",
+                   {"--seed", std::to_string(SEED)});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(c.there(read_dump(shown))) << "the close came on another screen";
     expect_file_holds("Ann", time);
@@ -99,7 +101,8 @@ TEST_F(CloseEachScreen, AClosedWindowEndsAtOnceAndKeepsTheTimesRanked) {
 
   // On the name entry itself, the name typed so far goes in with the time.
   std::filesystem::remove("QV1.SAV");
-  qvtest::Outcome entry = run_script(solved + "type Bo\nwait 200\ndump " + shown + "\nclose\n", {"--seed", std::to_string(SEED)});
+  qvtest::Outcome entry =
+      run_script(solved + "type Bo\nwait 200\ndump " + shown + "\nclose\n", {"--seed", std::to_string(SEED)});
   EXPECT_EQ(entry.status, 0) << entry.err;
   EXPECT_EQ(read_dump(shown)["name_entry"]["name"].string, "Bo");
   expect_file_holds("Bo", time);
@@ -116,9 +119,10 @@ TEST_F(CloseEachScreen, ATimeThatCannotBeSavedIsToldAndStaysOnTheBoard) {
   ASSERT_EQ(chmod("QV1.SAV", 0444), 0);
 
   const std::string told = name("told.json"), menu = name("menu.json"), png = name("told.png");
-  qvtest::Outcome run = run_script(solved + "type Cy\nkey Enter\nwait 300\ndump " + told + "\nsnapshot " + png +
-                                       "\nwait 2000\ndump " + told + ".later\nclick 320 200\nwait 500\ndump " + menu + "\n",
-                                   {"--seed", std::to_string(SEED)});
+  qvtest::Outcome run =
+      run_script(solved + "type Cy\nkey Enter\nwait 300\ndump " + told + "\nsnapshot " + png + "\nwait 2000\ndump " +
+                     told + ".later\nclick 320 200\nwait 500\ndump " + menu + "\n",
+                 {"--seed", std::to_string(SEED)});
   EXPECT_EQ(run.status, 0) << run.err;
   json::Value t = read_dump(told);
   EXPECT_EQ(t["name_entry"]["phase"].string, "not saved");

@@ -48,9 +48,9 @@ TEST_F(TextScreen, ColoursMakeTheAttribute) {
     int value;
     uint8_t attr;
   } steps[] = {
-      {true, 1, 0x17},  {false, 15, 0x1F}, {false, 143, 0x9F},  // white, then blinking white, on blue
-      {false, 15, 0x1F}, {false, 2, 0x12},  {true, 9, 0x12},     // background keeps only bits 0..2
-      {true, 6, 0x62},  {false, 0x7A, 0x6A},                      // foreground bits 4..6 are not background
+      {true, 1, 0x17},   {false, 15, 0x1F},   {false, 143, 0x9F},  // white, then blinking white, on blue
+      {false, 15, 0x1F}, {false, 2, 0x12},    {true, 9, 0x12},     // background keeps only bits 0..2
+      {true, 6, 0x62},   {false, 0x7A, 0x6A},                      // foreground bits 4..6 are not background
   };
   int col = 1;
   for (const Step& s : steps) {
@@ -250,7 +250,7 @@ TEST(TextRender, CellsAreDoubledGlyphRowsAndBlinkHidesOnlyBlinkingText) {
   screen::render_text_screen(on, true);
   screen::render_text_screen(off, false);
 
-  auto expect_cell = [](uint8_t (*out)[640], int col, int row, uint8_t ch, int fg, int bg, const char* what) {
+  auto expect_cell = [](uint8_t(*out)[640], int col, int row, uint8_t ch, int fg, int bg, const char* what) {
     for (int y = 0; y < 16; y++)
       for (int x = 0; x < 8; x++) {
         const bool ink = kit::font8x8_pixel(ch, x, y / 2);

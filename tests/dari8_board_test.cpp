@@ -264,8 +264,12 @@ TEST(Dari8Paths, CraftedBoardsGiveTheOdometersAnswer) {
        {18, 1, column_step}},
       // The same road lower down is met later and costs the same.
       {"two equal roads: the first met",
-       board_with(8, {{row_of(0, 0, 8), 1}, {column_of(8, 1, 1), 1}, {row_of(2, 9), 1},
-                      {row_of(6, 0, 8), 1}, {column_of(8, 7, 7), 1}, {row_of(8, 9), 1}}),
+       board_with(8, {{row_of(0, 0, 8), 1},
+                      {column_of(8, 1, 1), 1},
+                      {row_of(2, 9), 1},
+                      {row_of(6, 0, 8), 1},
+                      {column_of(8, 7, 7), 1},
+                      {row_of(8, 9), 1}}),
        {18, 1, column_step}},
       {"the cheapest road too long to count", too_long_snake(), {37, 1, {}}},
   };

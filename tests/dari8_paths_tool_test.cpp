@@ -57,7 +57,7 @@ TEST(Dari8PathsTool, AnswersEveryBoardLikeTheOdometer) {
 }
 
 TEST(Dari8PathsTool, LinesThatAreNotBoardsAreNamedAndSkipped) {
-  std::string input = cheap_row_board(3) + "\n" +           // 1: fine
+  std::string input = cheap_row_board(3) + "\n" +            // 1: fine
                       cheap_row_board(3).substr(1) + "\n" +  // 2: 186 values
                       cheap_row_board(3) + "9\n" +           // 3: a 9
                       "\n" +                                 // 4: empty

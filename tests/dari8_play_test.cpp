@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <tuple>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "help/pages.h"
@@ -281,8 +281,8 @@ TEST_F(Dari8Play, FailedChecksShowTheirMessageForTheirPauseAndPlayGoesOn) {
   std::vector<int16_t> short_path(path.begin(), path.end() - 1);  // stops in column 15
 
   const auto incomplete = message({{15, 320, 300, "Incomplete path"}}, 220, 290, 420, 310);
-  const auto high = message({{11, 440, 300, over_text.c_str()}, {15, 313, 300, "Your path is too high by"}},
-                            210, 290, 470, 310);
+  const auto high =
+      message({{11, 440, 300, over_text.c_str()}, {15, 313, 300, "Your path is too high by"}}, 210, 290, 470, 310);
   struct Case {
     const char* what;
     std::vector<int16_t> select;
@@ -374,7 +374,7 @@ TEST_F(Dari8Play, ACheckTooHighCarriesSixtySecondsIntoTheMinutesAndNeverMakesARa
   // above the clock's own cap; it must stay unrankable, never wrap.
   struct Case {
     const char* what;
-    int16_t min, sec;       // the clock as the check is clicked
+    int16_t min, sec;  // the clock as the check is clicked
     int16_t want_min, want_sec;
     bool ranks;
   } cases[] = {

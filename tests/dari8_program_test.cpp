@@ -45,10 +45,10 @@ class Dari8Program : public ::testing::Test {
   // while playing and during the reveal.
   std::pair<json::Value, json::Value> give_up(const std::string& seed, const std::string& before_quit = "") {
     std::string playing = name("playing.json"), reveal = name("reveal.json");
-    auto r = run_script(std::string(OPEN_DARI8) + "dump " + playing + "\n" + before_quit +
-                            "click 590 335\nwait 500\ndump " + reveal + "\nclick 320 200\nwait 500\n" +
-                            QUIT_MENU_AND_FAREWELL,
-                        {"--seed", seed});
+    auto r =
+        run_script(std::string(OPEN_DARI8) + "dump " + playing + "\n" + before_quit + "click 590 335\nwait 500\ndump " +
+                       reveal + "\nclick 320 200\nwait 500\n" + QUIT_MENU_AND_FAREWELL,
+                   {"--seed", seed});
     EXPECT_EQ(r.status, 0) << r.err;
     return {read_dump(playing), read_dump(reveal)};
   }
@@ -111,9 +111,10 @@ TEST_F(Dari8Program, GivingUpShowsThePathAndRanksNothing) {
   EXPECT_FALSE(std::filesystem::exists("QV1.SAV"));
 
   std::string menu = name("menu.json");
-  auto r = run_script(std::string(OPEN_DARI8) + click_hex(5) + "click 590 335\nwait 500\nclick 320 200\nwait 500\ndump " +
-                          menu + "\n" + QUIT_MENU_AND_FAREWELL,
-                      {"--seed", "8"});
+  auto r =
+      run_script(std::string(OPEN_DARI8) + click_hex(5) + "click 590 335\nwait 500\nclick 320 200\nwait 500\ndump " +
+                     menu + "\n" + QUIT_MENU_AND_FAREWELL,
+                 {"--seed", "8"});
   ASSERT_EQ(r.status, 0) << r.err;
   json::Value v = read_dump(menu);
   EXPECT_EQ(v["game"].integer(), 0);

@@ -64,7 +64,8 @@ TEST_F(Dari8Screen, TheProgressScreenFillsOneSegmentPerStartRow) {
   EXPECT_EQ(num[1], 17);
 
   EXPECT_EQ(qvtest::region(100, 80, 540, 120), text_alone(100, 80, 540, 120, 1, 3, 15, 320, 100, "Setting up Maze..."));
-  EXPECT_EQ(qvtest::region(200, 130, 440, 150), text_alone(200, 130, 440, 150, 0, 1, 15, 320, 140, "Percent Complete:"));
+  EXPECT_EQ(qvtest::region(200, 130, 440, 150),
+            text_alone(200, 130, 440, 150, 0, 1, 15, 320, 140, "Percent Complete:"));
   // The frame in colour 15, ten light-cyan segments tiling 220..420 with
   // colour-0 outlines between them, and the text of ten rows done.
   for (int x = 218; x <= 422; x++) {
@@ -161,10 +162,11 @@ TEST_F(Dari8Screen, AFreshBoardIsWhiteHexesWithTheirValuesThePanelTitleAndButton
   EXPECT_EQ(qvtest::region(100, 282, 180, 298), text_alone(100, 282, 180, 298, 0, 1, 7, 140, 290, "Dari 8"));
   for (int16_t n = BTN_CLEAR; n <= BTN_QUIT; n++) {
     int l = Button[n][0], t = Button[n][1], r = Button[n][2], b = Button[n][3];
-    EXPECT_EQ(qvtest::region(l, t, r, b), qvtest::drawn_alone(l, t, r, b, [&] {
-                settextstyle(0, 0, 1);
-                Make_Button(n);
-              }))
+    EXPECT_EQ(qvtest::region(l, t, r, b), qvtest::drawn_alone(l, t, r, b,
+                                                              [&] {
+                                                                settextstyle(0, 0, 1);
+                                                                Make_Button(n);
+                                                              }))
         << "button " << n;
   }
 }

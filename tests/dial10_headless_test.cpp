@@ -141,12 +141,13 @@ TEST_F(Vuzo10Headless, TurningEveryRingBackAndCheckingRanksTheTimeWithTheSolvers
 }
 
 TEST_F(Vuzo10Headless, GivingUpTurnsToASolutionAndWaitsForAClick) {
-  std::string reveal = name("reveal.json"), shown = name("shown.json"), png = name("end.png"), later = name("later.json");
+  std::string reveal = name("reveal.json"), shown = name("shown.json"), png = name("end.png"),
+              later = name("later.json");
   // At most 20 turns of 0.3 s; a key before the prompt is dropped.
-  qvtest::Outcome r = run_script(std::string(OPEN_VUZO10) + CLICK_QUIT + "wait 400\ndump " + reveal +
-                                     "\nkey x\nwait 7000\ndump " + shown + "\nsnapshot " + png +
-                                     "\nclick 10 10\nwait 300\ndump " + later + "\n",
-                                 {"--seed", "61"});
+  qvtest::Outcome r =
+      run_script(std::string(OPEN_VUZO10) + CLICK_QUIT + "wait 400\ndump " + reveal + "\nkey x\nwait 7000\ndump " +
+                     shown + "\nsnapshot " + png + "\nclick 10 10\nwait 300\ndump " + later + "\n",
+                 {"--seed", "61"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_dump(reveal)["vuzo10"]["phase"].string, "reveal");
   json::Value s = read_dump(shown);

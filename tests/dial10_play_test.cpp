@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dial10/dial.h"
-#include "toolkit/screenstore.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/graphics_page_test.h"
@@ -20,6 +19,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/screenstore.h"
 
 namespace qv {
 namespace {
@@ -35,9 +35,7 @@ using Cells = std::vector<std::string>;
 struct Dial {
   std::vector<Cells> ring = std::vector<Cells>(5);
   int offset[5] = {};
-  bool operator==(const Dial& o) const {
-    return ring == o.ring && std::equal(offset + 1, offset + 5, o.offset + 1);
-  }
+  bool operator==(const Dial& o) const { return ring == o.ring && std::equal(offset + 1, offset + 5, o.offset + 1); }
 };
 
 Dial dial_now() {
@@ -298,7 +296,9 @@ TEST_F(DialPlay, QuitTurnsEachRingTheShortWayToASolution) {
         Dial now = dial_now();
         for (int r = 1; r <= 4; r++)
           if (now.ring[r] != last.ring[r])
-            turns.push_back({r, now.ring[r] == turned(last.ring[r], 1) ? 1 : now.ring[r] == turned(last.ring[r], -1) ? 0 : -1});
+            turns.push_back({r, now.ring[r] == turned(last.ring[r], 1)    ? 1
+                                : now.ring[r] == turned(last.ring[r], -1) ? 0
+                                                                          : -1});
         last = now;
       });
     backend.type(quit_at + 400, "x");  // pressed before "CLICK TO CONTINUE": dropped

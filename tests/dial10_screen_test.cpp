@@ -216,7 +216,8 @@ TEST_F(DialScreen, A_turning_ring_touches_only_its_own_band) {
       std::memcpy(before_n, N, sizeof N);
       // The ring's own picture at rest (a border spoke may start a pixel
       // beyond its circle).
-      const qvtest::Pixels own = qvtest::drawn_alone(0, 0, 639, 349, [&] { Draw_ring((int16_t)r, 0, 2, NUM_COLOURED); });
+      const qvtest::Pixels own =
+          qvtest::drawn_alone(0, 0, 639, 349, [&] { Draw_ring((int16_t)r, 0, 2, NUM_COLOURED); });
       std::vector<qvtest::Pixels> frames;
       const int64_t t0 = backend.now();
       for (int f = 0; f < 3; f++) backend.at(t0 + 50 + 100 * f, [&] { frames.push_back(page()); });
@@ -232,7 +233,8 @@ TEST_F(DialScreen, A_turning_ring_touches_only_its_own_band) {
             size_t i = (size_t)y * screen::WIDTH + x;
             // A spoke's tip may poke a pixel past its circle onto the
             // background; it must never change what something else drew.
-            if (frames[f][i] != before[i] && (owned[i] || (!inside_band(r, x, y) && before[i] != 0 && own[i] == 0))) strays++;
+            if (frames[f][i] != before[i] && (owned[i] || (!inside_band(r, x, y) && before[i] != 0 && own[i] == 0)))
+              strays++;
           }
         EXPECT_EQ(strays, 0) << what << ", frame " << f + 1;
       }

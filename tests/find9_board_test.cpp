@@ -97,10 +97,9 @@ TEST_F(NineBoard, FixedDrawsGiveTheBackgroundColumnByColumnAndEachShiftItsOwnBlo
     Block b;
     Grid g;
   } cases[] = {
-      {{1, 1, 0, 0}, {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}}},     // column by column from the top left
-      {{14, 9, 2, 2}, {{5, 8, 2}, {6, 9, 3}, {4, 7, 1}}},    // bottom-right corner of the board
-      {{7, 5, 1, 2}, {{8, 2, 5}, {9, 3, 6}, {7, 1, 4}}},
-      {{4, 8, 2, 0}, {{4, 7, 1}, {5, 8, 2}, {6, 9, 3}}},
+      {{1, 1, 0, 0}, {{1, 4, 7}, {2, 5, 8}, {3, 6, 9}}},   // column by column from the top left
+      {{14, 9, 2, 2}, {{5, 8, 2}, {6, 9, 3}, {4, 7, 1}}},  // bottom-right corner of the board
+      {{7, 5, 1, 2}, {{8, 2, 5}, {9, 3, 6}, {7, 1, 4}}},  {{4, 8, 2, 0}, {{4, 7, 1}, {5, 8, 2}, {6, 9, 3}}},
       {{11, 2, 0, 1}, {{3, 6, 9}, {1, 4, 7}, {2, 5, 8}}},
   };
   std::vector<Block> blocks;

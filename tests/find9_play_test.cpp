@@ -245,10 +245,10 @@ TEST_F(PlayNine, AFailedCheckCountsWrongSquaresShowsThemAndLeavesTheMarks) {
     std::vector<std::pair<int, int>> add;
     int wrong;
   } cases[] = {
-      {{}, target_count},                 // nothing marked: every target is missed
-      {{{0, 0}}, target_count + 1},       // a border square is always wrong
+      {{}, target_count},            // nothing marked: every target is missed
+      {{{0, 0}}, target_count + 1},  // a border square is always wrong
       {{{15, 7}}, target_count + 2},
-      {{{tc, tr}}, target_count + 1},     // a found target is no longer wrong
+      {{{tc, tr}}, target_count + 1},  // a found target is no longer wrong
   };
   std::vector<qvtest::Pixels> messages, after;
   std::vector<Marks> marks_after;
@@ -294,12 +294,9 @@ TEST_F(PlayNine, EachFailedCheckCostsTwoClockSecondsWithinTheClocksCap) {
   struct Case {
     int16_t min, sec, want_min, want_sec;
   } cases[] = {
-      {0, 10, 0, 13},
-      {0, 58, 1, 1},      // 0:58 + 2 = 1:00, not 0:60
-      {0, 59, 1, 2},
-      {98, 58, 99, 1},
-      {99, 58, 99, 61},   // past 99 minutes the clock counts seconds on
-      {99, 22866, 99, 22867},  // and stops where the reading would pass 32767
+      {0, 10, 0, 13},         {0, 58, 1, 1},                      // 0:58 + 2 = 1:00, not 0:60
+      {0, 59, 1, 2},          {98, 58, 99, 1}, {99, 58, 99, 61},  // past 99 minutes the clock counts seconds on
+      {99, 22866, 99, 22867},                                     // and stops where the reading would pass 32767
   };
   for (const Case& c : cases) {
     SetUp();

@@ -23,8 +23,7 @@ namespace host = qv::host;
 namespace headless = qv::headless;
 namespace screen = qv::screen;
 
-std::unique_ptr<host::Backend> backend_for(const std::string& script_text,
-                                           headless::StateWriter writer = nullptr) {
+std::unique_ptr<host::Backend> backend_for(const std::string& script_text, headless::StateWriter writer = nullptr) {
   auto parsed = headless::parse_script(script_text);
   EXPECT_TRUE(parsed.errors.empty()) << parsed.errors[0].message;
   return headless::make_backend(std::move(parsed.script), writer);
@@ -155,7 +154,8 @@ TEST_F(HeadlessRun, ATrailingWaitRunsOutBeforeTheRunEnds) {
   b().pause(298);
   b().input_read(host::Read::Position);
   EXPECT_EQ(b().now_ms(), 299);
-  EXPECT_EXIT(b().input_read(host::Read::Position), ::testing::ExitedWithCode(0), "") << "300 ms: the wait is over, the script with it";
+  EXPECT_EXIT(b().input_read(host::Read::Position), ::testing::ExitedWithCode(0), "")
+      << "300 ms: the wait is over, the script with it";
 }
 
 TEST_F(HeadlessRun, TheReadThatRunsTheLastCapturesStillReturns) {

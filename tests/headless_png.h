@@ -14,8 +14,8 @@ struct StoredPng {
   bool ok = false;
   int width = 0, height = 0;
   int color_type = -1, bit_depth = 0;
-  std::vector<uint32_t> palette;   // 0xRRGGBB
-  std::vector<uint8_t> indices;    // width x height, one byte each
+  std::vector<uint32_t> palette;  // 0xRRGGBB
+  std::vector<uint8_t> indices;   // width x height, one byte each
   uint8_t at(int x, int y) const { return indices[(size_t)y * width + x]; }
 };
 

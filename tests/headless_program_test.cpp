@@ -96,8 +96,8 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
     // The error's own line, then the hint; not the whole help text.
     EXPECT_TRUE(r.err.starts_with("quorvane: ")) << shown << "\n" << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << shown << "\n" << r.err;
-    EXPECT_TRUE(r.err.ends_with("Try \"quorvane --help\" for the options and the script commands.\n"))
-        << shown << "\n" << r.err;
+    EXPECT_TRUE(r.err.ends_with("Try \"quorvane --help\" for the options and the script commands.\n")) << shown << "\n"
+                                                                                                       << r.err;
     EXPECT_EQ(r.out, "") << shown;
   }
 }
@@ -218,12 +218,10 @@ TEST_F(HeadlessProgram, TheFarewellHoldsUntilAKeyAClickOrFiveSeconds) {
     const char* then;
     bool still_held;
   } cases[] = {
-      {"wait 1000\nkey Esc\n", false},
-      {"wait 1000\nkey a\n", false},
-      {"wait 1000\ndown\n", false},
-      {"wait 1000\ndown right\n", false},
-      {"wait 2000\n", true},    // the hold has some seconds still to go
-      {"wait 7000\n", false},   // five seconds are up
+      {"wait 1000\nkey Esc\n", false}, {"wait 1000\nkey a\n", false},
+      {"wait 1000\ndown\n", false},    {"wait 1000\ndown right\n", false},
+      {"wait 2000\n", true},   // the hold has some seconds still to go
+      {"wait 7000\n", false},  // five seconds are up
   };
   for (const Case& c : cases) {
     std::string dump = name("held.json");
@@ -293,7 +291,8 @@ TEST_F(HeadlessProgram, AnUnwritableCaptureIsReportedTheRunGoesOnAndEndsWithStat
     Outcome r = run_script(c.script);
     EXPECT_EQ(r.status, 3) << c.what << "\n" << r.err;
     EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ": snapshot no-such-dir/x.png"), std::string::npos)
-        << c.what << "\n" << r.err;
+        << c.what << "\n"
+        << r.err;
     EXPECT_TRUE(std::filesystem::exists(dump)) << c.what << ": the rest of the script still runs";
   }
 }

@@ -168,9 +168,7 @@ TEST(HeadlessScript, LoadingReportsAFileThatCannotBeRead) {
   ASSERT_EQ(directory.errors.size(), 1u);
   EXPECT_NE(directory.errors[0].message.find("directory"), std::string::npos);
 
-  {
-    std::ofstream("loaded-script.txt") << "wait 7\nkey Esc\n";
-  }
+  { std::ofstream("loaded-script.txt") << "wait 7\nkey Esc\n"; }
   auto good = qv::headless::load_script("loaded-script.txt");
   EXPECT_TRUE(good.errors.empty());
   EXPECT_EQ(good.script.commands.size(), 2u);

@@ -31,7 +31,7 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
     const char* reach;  // script up to the screen the page opens over
     const char* open;   // the click on that screen's button
     int page, screens;
-    Box may_change;     // outside the panel, what may differ afterwards
+    Box may_change;  // outside the panel, what may differ afterwards
   } cases[] = {
       {"page 0 over the menu", "wait 300\n", "click 455 333\n", 0, 2, NOWHERE},
       // Two squares marked first: the marks live only in the screen's pixels.
@@ -41,8 +41,8 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
       {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
        "click 410 335\n", 9, 2, CLOCK_DIGITS},
       // One ring turned first, so the dial is not as it was drawn.
-      {"page 10 over Vuzo 10", "wait 300\nclick 480 132\nwait 2000\nclick 85 97\nwait 500\n", "click 410 335\n", 10,
-       1, CLOCK_DIGITS},
+      {"page 10 over Vuzo 10", "wait 300\nclick 480 132\nwait 2000\nclick 85 97\nwait 500\n", "click 410 335\n", 10, 1,
+       CLOCK_DIGITS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

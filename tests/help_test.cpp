@@ -23,42 +23,51 @@ namespace {
 
 using qvtest::Pixels;
 
-constexpr int LEFT = 119, TOP = 59, RIGHT = 521, BOTTOM = 261;  // the panel
+constexpr int LEFT = 119, TOP = 59, RIGHT = 521, BOTTOM = 261;        // the panel
 constexpr int AREA_L = 123, AREA_T = 63, AREA_R = 517, AREA_B = 257;  // its white page
 constexpr const char* CONTINUE = "              CLICK TO CONTINUE";
 
 const char* const DARI8_TEXT[13] = {
-    "The objective of Dari 8 is to make a path from", "the left side of the screen to the right, with",
-    "the lowest count possible.  A path consists of", "an unbroken string of lightgreen colored hexes.",
-    "To select a hexagon, just point and click, and", "it will toggle on (lightgreen-part of the path)",
-    "and off (white-not part of a path).  The clear", "button turns all hexes off, so you can start",
+    "The objective of Dari 8 is to make a path from",  "the left side of the screen to the right, with",
+    "the lowest count possible.  A path consists of",  "an unbroken string of lightgreen colored hexes.",
+    "To select a hexagon, just point and click, and",  "it will toggle on (lightgreen-part of the path)",
+    "and off (white-not part of a path).  The clear",  "button turns all hexes off, so you can start",
     "fresh on a new path.  When you think you have a", "good path, click on the Check button. If the",
-    "path is good (has the lowest possible count),", "the game will end.  If not, you will be told",
+    "path is good (has the lowest possible count),",   "the game will end.  If not, you will be told",
     "how far off you are from the best count.",
 };
 const char* const DIZU9_TEXT[13] = {
-    "The objective of Dizu 9 is to highlight each of", "the squares that are adjacent to eight squares",
-    "with numbers different from each other and",      "the center square.  Highlight only the center",
-    "square.  To highlight a square, just point and",  "click.  To find these squares, look for nine",
-    "squares (arranged 3x3) with different numbers,",  "and select the center square.  When you found",
-    "all of these, click on the Check button. If you", "labled them all correctly, the game will end.",
-    "If not, you will be told how far off you are.",   "If you select 'Quit' then the correct squares",
+    "The objective of Dizu 9 is to highlight each of",
+    "the squares that are adjacent to eight squares",
+    "with numbers different from each other and",
+    "the center square.  Highlight only the center",
+    "square.  To highlight a square, just point and",
+    "click.  To find these squares, look for nine",
+    "squares (arranged 3x3) with different numbers,",
+    "and select the center square.  When you found",
+    "all of these, click on the Check button. If you",
+    "labled them all correctly, the game will end.",
+    "If not, you will be told how far off you are.",
+    "If you select 'Quit' then the correct squares",
     "will be shown",
 };
 const char* const VUZO10_TEXT[13] = {
-    "The objective of Vuzo 10 is to get the numbers", "1 through 10 in each quadrant of the circle",
-    "(each quadrant is a different color).  To move", "the numbers, click on the name of the ring you",
-    "want to rotate.  The numbers do not have to be", "in order, you just need the numbers to be in",
-    "the proper quadrant.  Whey you think you have",  "the rings in the proper position, click on the",
+    "The objective of Vuzo 10 is to get the numbers",  "1 through 10 in each quadrant of the circle",
+    "(each quadrant is a different color).  To move",  "the numbers, click on the name of the ring you",
+    "want to rotate.  The numbers do not have to be",  "in order, you just need the numbers to be in",
+    "the proper quadrant.  Whey you think you have",   "the rings in the proper position, click on the",
     "Check button.  If you labled them all correctly", "the game will end.  If not, you will be given",
     "another chance.  If you select 'Quit' the rings", "will turn to the correct position.  To see a",
     "demo of the correct position, select 'Quit'",
 };
 // Page 0 as far as its own words go; the notice follows in line 7.
 const char* const GENERAL_TEXT[7] = {
-    "In Quorvane, you attempt to solve any",         "one of three puzzles as fast as possible.  If",
-    "your time is better than one of the times in",  "the opening menu, then the new time will be",
-    "saved.  Instructions on how to solve each",     "puzzle will be shown if you click on the help",
+    "In Quorvane, you attempt to solve any",
+    "one of three puzzles as fast as possible.  If",
+    "your time is better than one of the times in",
+    "the opening menu, then the new time will be",
+    "saved.  Instructions on how to solve each",
+    "puzzle will be shown if you click on the help",
     "button in that puzzle.",
 };
 
@@ -192,8 +201,8 @@ TEST_F(HelpPages, EveryPageLeavesTheScreenAsItFoundIt) {
     for (int s = 0; s < c.screens; ++s) {
       SCOPED_TRACE(testing::Message() << "screen " << s + 1);
       EXPECT_TRUE(seen[s].panel != panel_before) << "the panel was shown";
-      EXPECT_EQ(seen[s].dump, "{\"help\":{\"page\":" + std::to_string(c.page) +
-                                  ",\"screen\":" + std::to_string(s + 1) + "}}");
+      EXPECT_EQ(seen[s].dump,
+                "{\"help\":{\"page\":" + std::to_string(c.page) + ",\"screen\":" + std::to_string(s + 1) + "}}");
       // Outside the panel nothing changes while a page is up.
       Pixels outside = seen[s].whole, expected = before;
       for (int y = TOP; y <= BOTTOM; ++y)
@@ -209,10 +218,10 @@ TEST_F(HelpPages, PanelIsABlackEdgeABrownBandAndAnOutlinedWhitePage) {
     struct Probe {
       int x, y, colour;
     } probes[] = {
-        {119, 59, 1},   {521, 261, 1},  {320, 59, 1},   {119, 160, 1},  {521, 160, 1},  {320, 261, 1},
-        {120, 60, 6},   {122, 62, 6},   {320, 60, 6},   {320, 62, 6},   {518, 160, 6},  {520, 160, 6},
-        {320, 258, 6},  {320, 260, 6},  {121, 160, 6},  {123, 63, 1},   {517, 257, 1},  {320, 63, 1},
-        {123, 160, 1},  {517, 160, 1},  {320, 257, 1},  {124, 64, 15},  {516, 256, 15}, {516, 64, 15},
+        {119, 59, 1},  {521, 261, 1}, {320, 59, 1},  {119, 160, 1}, {521, 160, 1},  {320, 261, 1},
+        {120, 60, 6},  {122, 62, 6},  {320, 60, 6},  {320, 62, 6},  {518, 160, 6},  {520, 160, 6},
+        {320, 258, 6}, {320, 260, 6}, {121, 160, 6}, {123, 63, 1},  {517, 257, 1},  {320, 63, 1},
+        {123, 160, 1}, {517, 160, 1}, {320, 257, 1}, {124, 64, 15}, {516, 256, 15}, {516, 64, 15},
     };
     for (const Probe& p : probes) EXPECT_EQ((int)getpixel(p.x, p.y), p.colour) << "(" << p.x << "," << p.y << ")";
   });
@@ -305,7 +314,8 @@ TEST_F(HelpPages, HexFieldShowsItsBestPathAndCount) {
     // Its 14 leading blanks carry it past the count.
     EXPECT_TRUE(text_at(173 + 14 * 8, 240, "CLICK TO CONTINUE", 1)) << "on the count's line, in colour 1";
     EXPECT_EQ(qvtest::count_colour(124, 244, 516, 256, 0), 0) << "no continue line at its usual place";
-    const char* caption[7] = {"This is the", "best path.", "Not all", "paths are", "as straight", "as this is,", "however."};
+    const char* caption[7] = {"This is the", "best path.",  "Not all", "paths are",
+                              "as straight", "as this is,", "however."};
     for (int k = 0; k < 7; ++k) EXPECT_TRUE(text_at(426, 110 + 13 * k, caption[k], 1)) << caption[k];
   }
 }
@@ -399,15 +409,38 @@ TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
       {"keys typed before the page opened are dropped", 10, "xy", [](auto& b) { b.click(300, 300, 200); }, 300, NONE},
       {"a key closes the page and stays pending", 10, "", [](auto& b) { b.key(300, 'q'); }, 300, 'q'},
       {"the right button closes like the left", 10, "",
-       [](auto& b) { b.press(300, 300, 200, 1); b.release(330, 1); }, 300, NONE},
+       [](auto& b) {
+         b.press(300, 300, 200, 1);
+         b.release(330, 1);
+       },
+       300, NONE},
       {"a click held from screen 1 does not close screen 2", 8, "",
-       [](auto& b) { b.press(300, 300, 200); b.release(900); b.click(1200, 300, 200); }, 1200, NONE},
+       [](auto& b) {
+         b.press(300, 300, 200);
+         b.release(900);
+         b.click(1200, 300, 200);
+       },
+       1200, NONE},
       {"the key that closed screen 1 does not close screen 2", 0, "",
-       [](auto& b) { b.key(300, 'a'); b.click(700, 300, 200); }, 700, NONE},
+       [](auto& b) {
+         b.key(300, 'a');
+         b.click(700, 300, 200);
+       },
+       700, NONE},
       {"keys typed while the button is held are dropped", 9, "",
-       [](auto& b) { b.press(300, 300, 200); b.key(600, 'z'); b.release(900); b.key(1100, 'y'); }, 1100, 'y'},
+       [](auto& b) {
+         b.press(300, 300, 200);
+         b.key(600, 'z');
+         b.release(900);
+         b.key(1100, 'y');
+       },
+       1100, 'y'},
       {"keys typed early on a two-screen page are dropped", 0, "xw",
-       [](auto& b) { b.click(300, 300, 200); b.key(700, 'e'); }, 700, 'e'},
+       [](auto& b) {
+         b.click(300, 300, 200);
+         b.key(700, 'e');
+       },
+       700, 'e'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

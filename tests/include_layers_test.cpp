@@ -40,8 +40,8 @@ const std::vector<Layer> LAYERS = {
     // The web page shares the window's frame composition and the runner's
     // PNG writer, neither of which uses SDL or libpng.
     {"platform/web",
-     {"platform/web", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
-      "dump", "platform/sdl/frame_compose.h", "platform/headless/png_file.h"}},
+     {"platform/web", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen", "dump",
+      "platform/sdl/frame_compose.h", "platform/headless/png_file.h"}},
     // The game, bottom up. The puzzles and the instruction pages are peers.
     {"toolkit", {"toolkit", "dump"}},
     {"scores", {"scores", "toolkit", "dump"}},
@@ -66,16 +66,11 @@ struct Seam {
   const char* to;
 };
 const std::vector<Seam> SEAM = {
-    {"toolkit/kit.h", "platform/kit/graphics.h"},
-    {"toolkit/kit.h", "platform/console/console.h"},
-    {"toolkit/kit.h", "platform/mouse/interrupt.h"},
-    {"toolkit", "platform/host/services.h"},
-    {"scores", "platform/host/services.h"},
-    {"PCX_SCRN", "platform/host/services.h"},
-    {"maze8", "platform/host/services.h"},
-    {"find9", "platform/host/services.h"},
-    {"dial10", "platform/host/services.h"},
-    {"help", "platform/host/services.h"},
+    {"toolkit/kit.h", "platform/kit/graphics.h"},    {"toolkit/kit.h", "platform/console/console.h"},
+    {"toolkit/kit.h", "platform/mouse/interrupt.h"}, {"toolkit", "platform/host/services.h"},
+    {"scores", "platform/host/services.h"},          {"PCX_SCRN", "platform/host/services.h"},
+    {"maze8", "platform/host/services.h"},           {"find9", "platform/host/services.h"},
+    {"dial10", "platform/host/services.h"},          {"help", "platform/host/services.h"},
     {"frame", "platform/host/services.h"},
 };
 
@@ -91,15 +86,14 @@ const std::vector<System> SYSTEM = {
 };
 
 bool within(const std::string& path, const std::string& folder) {
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 const Layer* layer_of(const std::string& path) {
   const Layer* best = nullptr;
   for (const Layer& l : LAYERS)
-    if (within(path, l.folder) && (!best || std::string(l.folder).size() > std::string(best->folder).size()))
-      best = &l;
+    if (within(path, l.folder) && (!best || std::string(l.folder).size() > std::string(best->folder).size())) best = &l;
   return best;
 }
 

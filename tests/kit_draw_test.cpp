@@ -217,7 +217,8 @@ TEST_F(KitDraw, FilledPolygonClipsAtThePageEdgeAndCopesWithWildPoints) {
 TEST_F(KitDraw, RectangleSetsExactlyItsFourSides) {
   rectangle(80, 155, 560, 280);
   expect_page([](int x, int y) {
-    const bool on_side = ((y == 155 || y == 280) && x >= 80 && x <= 560) || ((x == 80 || x == 560) && y >= 155 && y <= 280);
+    const bool on_side =
+        ((y == 155 || y == 280) && x >= 80 && x <= 560) || ((x == 80 || x == 560) && y >= 155 && y <= 280);
     return on_side ? 15 : 0;
   });
   cleardevice();
@@ -235,7 +236,7 @@ TEST_F(KitDraw, RectangleSetsExactlyItsFourSides) {
 // One pixel per step of the longer axis, each within half a pixel of the
 // true line, both ends lit, and the same pixels whichever end comes first.
 TEST_F(KitDraw, LinesAreBresenhamWithBothEndsAndNoDirection) {
-  const int cases[][4] = {{0, 0, 10, 3}, {5, 5, 5, 5},   {300, 10, 20, 200}, {600, 340, 610, 0},
+  const int cases[][4] = {{0, 0, 10, 3}, {5, 5, 5, 5},    {300, 10, 20, 200},  {600, 340, 610, 0},
                           {7, 9, 31, 9}, {44, 3, 44, 60}, {100, 100, 140, 60}, {-50, 20, 700, 300}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "line " << c[0] << "," << c[1] << " - " << c[2] << "," << c[3]);
@@ -273,7 +274,10 @@ TEST_F(KitDraw, ThickLinesWidenAcrossTheirDirection) {
   for (int x = 10; x <= 30; ++x) {
     int n = 0, top = H;
     for (int y = 0; y < H; ++y)
-      if (getpixel(x, y)) { ++n; top = std::min(top, y); }
+      if (getpixel(x, y)) {
+        ++n;
+        top = std::min(top, y);
+      }
     EXPECT_EQ(n, 3) << "column " << x;
     EXPECT_EQ(getpixel(x, top + 1), 15u);
     EXPECT_EQ(getpixel(x, top + 2), 15u);
@@ -306,7 +310,7 @@ TEST_F(KitDraw, WildLinesAreClippedExactly) {
   expect_page([](int x, int y) { return (y == 5 || x == 100) ? 15 : 0; });
   cleardevice();
   setlinestyle(LINE_SOLID, 0, LINE_THICK);
-  line(INT_MIN, INT_MAX, INT_MIN + 1, INT_MIN);  // steep, far left of the page
+  line(INT_MIN, INT_MAX, INT_MIN + 1, INT_MIN);   // steep, far left of the page
   rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // all four sides far away
   // Rises from y -2 to -1 half way along, which is exactly at x = 0; its
   // lower edge is row 0.
@@ -354,10 +358,10 @@ TEST_F(KitDraw, HugeCirclesCrossingThePageStayClosed) {
     int cx, cy, r;
     Pixel outside, inside;
   } cases[] = {
-      {320, 175 + 2325, 3000, {320, 0}, {320, 349}},          // flat top across the page
-      {320 - 2900, 175, 3000, {639, 175}, {0, 175}},          // steep right side
-      {320, 175 + 77500000, 100000000, {0, 0}, {639, 349}},    // almost a straight line
-      {-600, -400, 1500, {639, 349}, {0, 0}},                 // a corner cut off
+      {320, 175 + 2325, 3000, {320, 0}, {320, 349}},         // flat top across the page
+      {320 - 2900, 175, 3000, {639, 175}, {0, 175}},         // steep right side
+      {320, 175 + 77500000, 100000000, {0, 0}, {639, 349}},  // almost a straight line
+      {-600, -400, 1500, {639, 349}, {0, 0}},                // a corner cut off
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "circle " << c.cx << "," << c.cy << " r " << c.r);
@@ -414,7 +418,8 @@ TEST_F(KitDraw, ThickRimArcsFormABand) {
   }
   for (int x = 320 + 161; x <= 320 + 165; ++x) EXPECT_NE(getpixel(x, 150), 0u) << "right axis x " << x;
   for (int x = 320 - 165; x <= 320 - 161; ++x) EXPECT_NE(getpixel(x, 150), 0u) << "left axis x " << x;
-  for (int y = 150 - 128; y <= 150 - 125; ++y) EXPECT_EQ(getpixel(320, y), 12u) << "top y " << y;  // 90..180 drawn last there
+  for (int y = 150 - 128; y <= 150 - 125; ++y)
+    EXPECT_EQ(getpixel(320, y), 12u) << "top y " << y;  // 90..180 drawn last there
   for (int y = 150 + 125; y <= 150 + 128; ++y) EXPECT_NE(getpixel(320, y), 0u) << "bottom y " << y;
   // Off the axes every rim pixel has its own quarter's colour.
   int off_axis = 0;
@@ -463,7 +468,7 @@ TEST_F(KitDraw, ThickCirclesAreSolidBands) {
 
 TEST_F(KitDraw, WildCirclesAndArcsDoNoHarm) {
   const int cases[][3] = {{INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MAX}, {0, 0, INT_MAX},
-                          {320, 175, INT_MIN},         {INT_MIN, 175, 5},          {320, 175, -1}};
+                          {320, 175, INT_MIN},         {INT_MIN, 175, 5},           {320, 175, -1}};
   setlinestyle(LINE_SOLID, 0, LINE_THICK);
   for (const auto& c : cases) {
     circle(c[0], c[1], c[2]);
@@ -573,8 +578,8 @@ TEST_F(KitDraw, PutImageOperations) {
     int op;
     std::function<int(int, int)> result;
   } cases[] = {
-      {PUT_COPY, [](int s, int) { return s; }},    {PUT_XOR, [](int s, int d) { return s ^ d; }},
-      {PUT_OR, [](int s, int d) { return s | d; }}, {PUT_AND, [](int s, int d) { return s & d; }},
+      {PUT_COPY, [](int s, int) { return s; }},      {PUT_XOR, [](int s, int d) { return s ^ d; }},
+      {PUT_OR, [](int s, int d) { return s | d; }},  {PUT_AND, [](int s, int d) { return s & d; }},
       {PUT_NOT, [](int s, int) { return ~s & 15; }},
   };
   for (const Case& c : cases) {
@@ -594,8 +599,8 @@ TEST_F(KitDraw, PutImageOperations) {
 // The splash band: colour-8 bits OR-ed onto the screen.
 TEST_F(KitDraw, OrPutAddsPlaneBitsOnly) {
   std::vector<uint8_t> band(4 + 50 * 4 * 2, 0);
-  band[0] = 15;  // 16 wide
-  band[2] = 49;  // 50 high
+  band[0] = 15;                                                 // 16 wide
+  band[2] = 49;                                                 // 50 high
   for (int row = 0; row < 50; ++row) band[4 + row * 8] = 0xF0;  // left half set in the bit-3 plane
   putpixel(122, 30, 3);
   putimage(120, 25, band.data(), PUT_OR);
@@ -705,12 +710,16 @@ TEST_F(KitDraw, EveryCallThatChangesThePageTellsTheWindow) {
       {"arc", [] {}, [] { arc(320, 175, 0, 180, 100); }},
       {"fillpoly", [] {}, [&] { fillpoly(4, square); }},
       {"floodfill", [] {}, [] { floodfill(320, 175, 15); }},
-      {"putimage", [&] { putpixel(0, 0, 5); getimage(0, 0, 15, 3, img); }, [&] { putimage(20, 20, img, PUT_COPY); }},
+      {"putimage",
+       [&] {
+         putpixel(0, 0, 5);
+         getimage(0, 0, 15, 3, img);
+       },
+       [&] { putimage(20, 20, img, PUT_COPY); }},
       {"setpalette", [] {}, [] { setpalette(3, 9); }},
       {"setbkcolor", [] {}, [] { setbkcolor(2); }},
       {"outtextxy", [] {}, [] { outtextxy(10, 10, "one call"); }},
-      {"outtextxy triplex", [] { settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6); },
-       [] { outtextxy(10, 100, "Two"); }},
+      {"outtextxy triplex", [] { settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 6); }, [] { outtextxy(10, 100, "Two"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

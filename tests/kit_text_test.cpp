@@ -67,15 +67,15 @@ TEST_F(KitText, JustificationPlacesTheTextBox) {
     int font, size, h, v, x, y;
     int left, top;  // expected box corner
   } cases[] = {
-      {"5", 0, 1, 1, 1, 159, 91, 155, 87},      // a hex label: columns x+15..x+22, rows y-3..y+4
-      {"5", 0, 1, 2, 0, 206, 170, 198, 163},    // right/bottom: last column 205, bottom row 170
+      {"5", 0, 1, 1, 1, 159, 91, 155, 87},    // a hex label: columns x+15..x+22, rows y-3..y+4
+      {"5", 0, 1, 2, 0, 206, 170, 198, 163},  // right/bottom: last column 205, bottom row 170
       {"12", 0, 1, 1, 1, 100, 100, 92, 96},
       {"Dizu 9", 0, 1, 1, 1, 140, 305, 116, 301},
       {"abc", 0, 1, 2, 2, 300, 50, 276, 50},
       {"Hi", 0, 1, 0, 0, 10, 20, 10, 13},
       {"Version 1.1", 0, 1, 0, 0, 50, 320, 50, 313},
-      {"7", 0, 2, 1, 1, 50, 50, 42, 42},        // size 2: 16 x 16
-      {"7", 0, 3, 2, 0, 60, 80, 36, 57},        // size 3: 24 x 24
+      {"7", 0, 2, 1, 1, 50, 50, 42, 42},  // size 2: 16 x 16
+      {"7", 0, 3, 2, 0, 60, 80, 36, 57},  // size 3: 24 x 24
   };
   for (const Case& k : cases) {
     settextstyle(k.font, TEXT_HORIZONTAL, k.size);
@@ -87,8 +87,7 @@ TEST_F(KitText, JustificationPlacesTheTextBox) {
       settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
       outtextxy(k.left, k.top, k.text);
     });
-    EXPECT_TRUE(got == want) << '"' << k.text << "\" justified " << k.h << "," << k.v << " at " << k.x << ","
-                             << k.y;
+    EXPECT_TRUE(got == want) << '"' << k.text << "\" justified " << k.h << "," << k.v << " at " << k.x << "," << k.y;
   }
 }
 
@@ -182,11 +181,12 @@ TEST_F(KitText, BoxDrawingArmsReachTheCellEdges) {
   struct Case {
     int code, up, down, left, right;
   } cases[] = {
-      {201, NO, DOUBLE, NO, DOUBLE}, {187, NO, DOUBLE, DOUBLE, NO}, {200, DOUBLE, NO, NO, DOUBLE},
-      {188, DOUBLE, NO, DOUBLE, NO}, {205, NO, NO, DOUBLE, DOUBLE}, {186, DOUBLE, DOUBLE, NO, NO},
+      {201, NO, DOUBLE, NO, DOUBLE},         {187, NO, DOUBLE, DOUBLE, NO},
+      {200, DOUBLE, NO, NO, DOUBLE},         {188, DOUBLE, NO, DOUBLE, NO},
+      {205, NO, NO, DOUBLE, DOUBLE},         {186, DOUBLE, DOUBLE, NO, NO},
       {206, DOUBLE, DOUBLE, DOUBLE, DOUBLE}, {197, SINGLE, SINGLE, SINGLE, SINGLE},
       {216, SINGLE, SINGLE, DOUBLE, DOUBLE}, {199, DOUBLE, DOUBLE, NO, SINGLE},
-      {218, NO, SINGLE, NO, SINGLE}, {213, NO, SINGLE, NO, DOUBLE},
+      {218, NO, SINGLE, NO, SINGLE},         {213, NO, SINGLE, NO, DOUBLE},
   };
   auto row_bits = [](int code, int row) { return kit::font8x8[code][row]; };
   auto col_bits = [](int code, int col) {

@@ -36,15 +36,12 @@ TEST(Letterbox, WindowCornersAndBarsClampToThePageEdges) {
     int wx, wy;
     Point page;
   } cases[] = {
-      {240, 0, {0, 0}},          // top-left of the page
-      {1679, 1079, {639, 349}},  // bottom-right of the page
-      {0, 540, {0, 175}},        // left bar: the nearest page column
-      {239, 10, {0, 3}},
-      {1700, 1079, {639, 349}},  // right bar
-      {1919, 0, {639, 0}},
-      {-5, -5, {0, 0}},          // a grab dragged outside the window
-      {5000, 5000, {639, 349}},
-      {960, 540, {320, 175}},    // the middle
+      {240, 0, {0, 0}},                                    // top-left of the page
+      {1679, 1079, {639, 349}},                            // bottom-right of the page
+      {0, 540, {0, 175}},                                  // left bar: the nearest page column
+      {239, 10, {0, 3}},        {1700, 1079, {639, 349}},  // right bar
+      {1919, 0, {639, 0}},      {-5, -5, {0, 0}},          // a grab dragged outside the window
+      {5000, 5000, {639, 349}}, {960, 540, {320, 175}},    // the middle
   };
   for (const Case& c : cases) {
     EXPECT_EQ(window_to_page(c.wx, c.wy, box, 1.0, 1.0, 640, 350), c.page) << c.wx << "," << c.wy;
@@ -106,14 +103,13 @@ TEST(Letterbox, ReachCoversEveryBoxPixelAChangeShowsIn) {
   struct Case {
     int src, scaled, box;
   } cases[] = {
-      {350, 1050, 960},  // 1280 x 960: rows enlarged 3 times, shrunk
-      {640, 1280, 960},  // columns of a 960 x 720 box
-      {640, 1280, 1280}, // exact: no smoothing
-      {350, 700, 517},   // an odd window
-      {640, 1280, 689},
-      {400, 800, 517},   // the text screen
-      {350, 350, 1080},  // no whole factor allowed: smoothing enlarges
-      {640, 640, 123},   // smaller than the page
+      {350, 1050, 960},                    // 1280 x 960: rows enlarged 3 times, shrunk
+      {640, 1280, 960},                    // columns of a 960 x 720 box
+      {640, 1280, 1280},                   // exact: no smoothing
+      {350, 700, 517},                     // an odd window
+      {640, 1280, 689},  {400, 800, 517},  // the text screen
+      {350, 350, 1080},                    // no whole factor allowed: smoothing enlarges
+      {640, 640, 123},                     // smaller than the page
   };
   for (const Case& c : cases) {
     int k = c.scaled / c.src;
@@ -128,9 +124,8 @@ TEST(Letterbox, ReachCoversEveryBoxPixelAChangeShowsIn) {
           int t1 = std::clamp((int)std::floor(v) + 1, 0, c.scaled - 1);
           bool shows = (t0 / k >= first && t0 / k < first + count) || (t1 / k >= first && t1 / k < first + count);
           if (!shows) continue;
-          ASSERT_TRUE(o >= s.lo && o < s.hi)
-              << c.src << "->" << c.scaled << "->" << c.box << ": page " << first << "+" << count << " box " << o
-              << " outside [" << s.lo << "," << s.hi << ")";
+          ASSERT_TRUE(o >= s.lo && o < s.hi) << c.src << "->" << c.scaled << "->" << c.box << ": page " << first << "+"
+                                             << count << " box " << o << " outside [" << s.lo << "," << s.hi << ")";
         }
       }
   }

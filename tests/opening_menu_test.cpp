@@ -88,7 +88,7 @@ TEST_F(OpeningMenu, TimesReadAsMinutesColonTwoDigitSeconds) {
     int16_t stored;
     const char* shown;
   } cases[] = {
-      {0, 0, 507, "5:07"}, {1, 0, 1230, "12:30"}, {0, 1, 9, "0:09"},  {0, 2, 9999, "0:00"},
+      {0, 0, 507, "5:07"}, {1, 0, 1230, "12:30"}, {0, 1, 9, "0:09"},   {0, 2, 9999, "0:00"},
       {7, 2, 0, "0:00"},   {3, 1, 9959, "99:59"}, {5, 0, 100, "1:00"}, {7, 0, 9999, "0:00"},
   };
   for (const Case& c : cases) hi_score[c.row].best_time[c.column] = c.stored;

@@ -98,7 +98,7 @@ std::vector<unsigned char> Expected(const Lines& lines, int shown, int width) {
                                        << "): " << first_got << " instead of " << (int)want[first_y * PAGE_W + first_x];
 }
 
-const std::vector<unsigned char> BLANK(PAGE_W * PAGE_H, 0);
+const std::vector<unsigned char> BLANK(PAGE_W* PAGE_H, 0);
 
 class Pcx : public ::testing::Test {
  protected:
@@ -195,11 +195,13 @@ TEST_F(Pcx, DataThatEndsEarlyEndsThePicture) {
   const Case cases[] = {
       {"cut inside band 2", upto_line_130, 100},
       {"cut exactly after band 1", upto_line_100, 100},
-      {"cut between a count and its value", [&] {
+      {"cut between a count and its value",
+       [&] {
          Bytes d = upto_line_100;
          d.push_back(0xC5);
          return d;
-       }(), 100},
+       }(),
+       100},
       {"no picture data at all", {}, 0},
   };
   for (const Case& c : cases) {

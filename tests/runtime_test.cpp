@@ -43,7 +43,7 @@ TEST(Itoa, Conversions) {
     int value, radix;
     const char* text;
   } cases[] = {
-      {0, 10, "0"},      {7, 10, "7"},       {10, 10, "10"},      {-42, 10, "-42"},
+      {0, 10, "0"},         {7, 10, "7"},           {10, 10, "10"},  {-42, 10, "-42"},
       {32767, 10, "32767"}, {-32768, 10, "-32768"}, {255, 16, "ff"}, {5, 2, "101"},
   };
   for (const Case& c : cases) {
@@ -56,8 +56,8 @@ TEST(Keyboard, GetkeyFoldsExtendedKeysAboveTwoFiftyFive) {
   host::clear_keys();
   host::push_key('a');
   host::push_key(13);
-  host::push_extended_key(72);   // Up
-  host::push_extended_key(59);   // F1
+  host::push_extended_key(72);  // Up
+  host::push_extended_key(59);  // F1
   EXPECT_TRUE(kbhit());
   EXPECT_EQ(getkey(), 'a');
   EXPECT_EQ(getkey(), 13);
@@ -84,8 +84,8 @@ TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
   delay(2500);
   EXPECT_EQ(host::backend().now_ms() - start, 2503);
   gettime(&after);
-  int elapsed_hund = ((after.min * 60 + after.sec) * 100 + after.hund) -
-                     ((before.min * 60 + before.sec) * 100 + before.hund);
+  int elapsed_hund =
+      ((after.min * 60 + after.sec) * 100 + after.hund) - ((before.min * 60 + before.sec) * 100 + before.hund);
   EXPECT_EQ(elapsed_hund, 250);
 }
 

@@ -3,20 +3,20 @@
 // nor leaves its half-written file for good.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "scores/hi_score.h"
@@ -205,8 +205,7 @@ TEST_F(ScoreFile, LoadAcceptsOnlyAWholeMatchingFile) {
       {"time high byte changed, row 7", with([](Bytes& b) { b[4 + 7 * 42 + 41] ^= 0x10; }), false, 1, Overwritten},
       {"name byte changed", with([](Bytes& b) { b[4 + 3 * 42 + 13] = 'Z'; }), false, 0, Overwritten},
       {"row 8 time changed", with([](Bytes& b) { Put16(b, 4 + 8 * 42 + 38, 1); }), false, 0, Overwritten},
-      {"row 9 name and time changed",
-       with([](Bytes& b) {
+      {"row 9 name and time changed", with([](Bytes& b) {
          b[4 + 9 * 42] = 'X';
          Put16(b, 4 + 9 * 42 + 40, -5);
        }),

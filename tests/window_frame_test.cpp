@@ -32,8 +32,8 @@ TEST_F(WindowFrame, PageColoursGoThroughThePalette) {
   compose_frame(*frame, true);
   ASSERT_EQ(frame->w, 640);
   ASSERT_EQ(frame->h, 350);
-  EXPECT_EQ(at(20, 10), 0xFFAA0000u);   // default red
-  EXPECT_EQ(at(0, 0), 0xFF0000AAu);     // index 0 remapped to blue
+  EXPECT_EQ(at(20, 10), 0xFFAA0000u);  // default red
+  EXPECT_EQ(at(0, 0), 0xFF0000AAu);    // index 0 remapped to blue
   EXPECT_EQ(at(639, 349), 0xFF0000AAu);
 }
 
@@ -46,9 +46,9 @@ TEST_F(WindowFrame, PointerIsDrawnOverThePageOnlyWhileShown) {
   screen::palette[0] = 1;
   screen::pointer_shown = true;
   compose_frame(*frame, true);
-  EXPECT_EQ(at(100, 50), 0xFF000000u);   // the tip is the black edge
-  EXPECT_EQ(at(101, 55), 0xFFFFFFFFu);   // white body below the tip
-  EXPECT_EQ(at(99, 55), 0xFF0000AAu);    // left of the tip: the page
+  EXPECT_EQ(at(100, 50), 0xFF000000u);  // the tip is the black edge
+  EXPECT_EQ(at(101, 55), 0xFFFFFFFFu);  // white body below the tip
+  EXPECT_EQ(at(99, 55), 0xFF0000AAu);   // left of the tip: the page
   EXPECT_EQ(at(130, 50), 0xFF0000AAu);
   for (int y = 50; y < 70; y++)
     for (int x = 100; x < 115; x++) ASSERT_EQ(screen::pixels[y][x], 0) << x << "," << y;
@@ -100,7 +100,7 @@ TEST(WindowFrameChange, RectangleHoldsEveryChangedPixel) {
       {{{185, 325}}, {185, 325, 1, 1}},
       {{{0, 0}}, {0, 0, 1, 1}},
       {{{639, 349}}, {639, 349, 1, 1}},
-      {{{639, 10}, {0, 11}}, {0, 10, 640, 2}},     // a row's last, the next row's first
+      {{{639, 10}, {0, 11}}, {0, 10, 640, 2}},  // a row's last, the next row's first
       {{{300, 5}, {20, 200}, {400, 100}}, {20, 5, 381, 196}},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "toolkit/game.h"
 #include "toolkit/clock.h"
+#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 
@@ -18,8 +18,7 @@ char Button_name[BUTTON_COUNT][20];
 // buttons it sits at the end nearer the middle of the screen.
 #define ARROW "\x19"
 
-static void Set_button(int16_t number, const char* name, int16_t left, int16_t top, int16_t right,
-                       int16_t bottom) {
+static void Set_button(int16_t number, const char* name, int16_t left, int16_t top, int16_t right, int16_t bottom) {
   Button[number][0] = left;
   Button[number][1] = top;
   Button[number][2] = right;

@@ -19,7 +19,7 @@ constexpr int16_t BTN_MENU_QUIT = 22;
 constexpr int16_t BTN_DARI8 = 23;
 constexpr int16_t BTN_DIZU9 = 24;
 constexpr int16_t BTN_VUZO10 = 25;
-extern int16_t Button[BUTTON_COUNT][4];      // left, top, right, bottom
+extern int16_t Button[BUTTON_COUNT][4];  // left, top, right, bottom
 extern char Button_name[BUTTON_COUNT][20];
 
 void Button_data(void);

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-extern int16_t Current_time;     // seconds value seen at the last tick
+extern int16_t Current_time;  // seconds value seen at the last tick
 extern struct time timepr;
 
 void Init_timer(void);

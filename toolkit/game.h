@@ -11,8 +11,8 @@ constexpr int16_t GAME_DARI8 = 1;
 constexpr int16_t GAME_DIZU9 = 2;
 constexpr int16_t GAME_VUZO10 = 3;
 
-extern int16_t Game;               // GAME_MENU, or the puzzle being played
-extern int16_t Bonus_time_min;     // the running puzzle's clock
+extern int16_t Game;            // GAME_MENU, or the puzzle being played
+extern int16_t Bonus_time_min;  // the running puzzle's clock
 extern int16_t Bonus_time_sec;
 
 }  // namespace qv

@@ -4,8 +4,8 @@
 
 namespace qv {
 
-constexpr int16_t WAIT_NO_CLOCK = 0;   // the opening menu: no clock runs
-constexpr int16_t WAIT_CLOCK = 1;      // a puzzle: Show_time(1) on every pass
+constexpr int16_t WAIT_NO_CLOCK = 0;  // the opening menu: no clock runs
+constexpr int16_t WAIT_CLOCK = 1;     // a puzzle: Show_time(1) on every pass
 
 // Shows the pointer, reads the mouse (and runs the clock) until a button is
 // down, hides the pointer. Returns the buttons' state; the press is judged

@@ -127,8 +127,8 @@ void write_source(const std::vector<Glyph>& glyphs, const char* font_path, const
     << "const TriplexGlyph triplex_glyphs[] = {\n";
   for (size_t i = 0; i < glyphs.size(); i++)
     o << "    {" << glyphs[i].left << ", " << glyphs[i].right << ", " << first[i] << ", " << glyphs[i].points.size()
-      << "},  // " << i + 32
-      << (i + 32 < 127 ? std::string(" '") + static_cast<char>(i + 32) + "'" : std::string()) << "\n";
+      << "},  // " << i + 32 << (i + 32 < 127 ? std::string(" '") + static_cast<char>(i + 32) + "'" : std::string())
+      << "\n";
   o << "};\n\n"
     << "const int triplex_glyph_count = " << glyphs.size() << ";\n\n"
     << "}  // namespace qv::kit\n";

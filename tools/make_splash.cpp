@@ -138,7 +138,7 @@ std::vector<unsigned char> encode(const Bitmap& bm) {
   for (int v : {0, 0, W - 1, H - 1, 75, 75}) put_word(words, v);
   std::copy(words.begin(), words.end(), out.begin() + 4);
   for (int k = 0; k < 3; k++) out[16 + 3 + k] = 0xFF;  // palette: 0 black, 1 white
-  out[65] = 1;  // planes
+  out[65] = 1;                                         // planes
   out[66] = BYTES_PER_LINE & 0xFF;
   out[67] = BYTES_PER_LINE >> 8;
   out[68] = 1;  // colour palette

@@ -8,9 +8,9 @@ namespace qv {
 constexpr int TEXT_C80 = 3;  // 80 x 25 colour text
 
 void textmode(int newmode);
-void textcolor(int newcolor);          // foreground 0..15, plus BLINK (128)
-void textbackground(int newcolor);     // 0..7
-void gotoxy(int col, int row);         // 1-based
+void textcolor(int newcolor);       // foreground 0..15, plus BLINK (128)
+void textbackground(int newcolor);  // 0..7
+void gotoxy(int col, int row);      // 1-based
 int wherex(void);
 int wherey(void);
 void clrscr(void);
@@ -30,7 +30,7 @@ struct time {
   unsigned char sec;
 };
 void gettime(struct time* timep);
-long time(long* timer);                // calendar seconds
+long time(long* timer);  // calendar seconds
 
 // 32-bit linear congruential generator: the same seed gives the same
 // boards on every build.

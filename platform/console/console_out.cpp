@@ -79,13 +79,9 @@ int write_formatted(bool crlf, const char* format, va_list args) {
         if (crlf) screen::cursor_col = 1;
         line_feed();
         break;
-      case '\r':
-        screen::cursor_col = 1;
-        break;
-      case '\a':
-        break;
-      default:
-        put_char(ch);
+      case '\r': screen::cursor_col = 1; break;
+      case '\a': break;
+      default: put_char(ch);
     }
   }
   screen::changed();

@@ -54,9 +54,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   bool interactive() override { return true; }
 
   // A run that would have ended well says that a capture was lost.
-  int exit_status(int status) override {
-    return status == 0 && capture_failed_ ? CAPTURE_FAILED_STATUS : status;
-  }
+  int exit_status(int status) override { return status == 0 && capture_failed_ ? CAPTURE_FAILED_STATUS : status; }
 
   // The program is ending: the captures still in the script run, so that a
   // script can take the last screen; everything else is dropped.
@@ -86,9 +84,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
       Command c = std::move(todo_.front());
       todo_.pop_front();
       switch (c.kind) {
-        case Command::Kind::Wait:
-          start_wait(c.value);
-          break;
+        case Command::Kind::Wait: start_wait(c.value); break;
         case Command::Kind::Snapshot:
         case Command::Kind::Dump:
           capture(c);
@@ -107,8 +103,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
             todo_.pop_front();
           }
           return Stop::Changed;
-        case Command::Kind::Close:
-          host::close_now();
+        case Command::Kind::Close: host::close_now();
       }
     }
   }
@@ -140,8 +135,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
   // ends with CAPTURE_FAILED_STATUS.
   void capture(const Command& c) {
     std::string error;
-    bool ok = c.kind == Command::Kind::Snapshot ? write_snapshot(c.path, error)
-                                                : write_dump(c.path, game_state_, error);
+    bool ok =
+        c.kind == Command::Kind::Snapshot ? write_snapshot(c.path, error) : write_dump(c.path, game_state_, error);
     if (!ok) capture_failed_ = true;
     if (!ok)
       std::fprintf(stderr, "quorvane: script line %d: %s %s: %s\n", c.line,

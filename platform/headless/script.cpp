@@ -26,13 +26,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", 13, false}, {"Esc", 27, false},  {"Backspace", 8, false}, {"Tab", 9, false},
-    {"Space", 32, false}, {"Up", 72, true},    {"Down", 80, true},      {"Left", 75, true},
-    {"Right", 77, true},  {"Home", 71, true},  {"End", 79, true},       {"PgUp", 73, true},
-    {"PgDn", 81, true},   {"Ins", 82, true},   {"Del", 83, true},       {"F1", 59, true},
-    {"F2", 60, true},     {"F3", 61, true},    {"F4", 62, true},        {"F5", 63, true},
-    {"F6", 64, true},     {"F7", 65, true},    {"F8", 66, true},        {"F9", 67, true},
-    {"F10", 68, true},
+    {"Enter", 13, false}, {"Esc", 27, false}, {"Backspace", 8, false}, {"Tab", 9, false},   {"Space", 32, false},
+    {"Up", 72, true},     {"Down", 80, true}, {"Left", 75, true},      {"Right", 77, true}, {"Home", 71, true},
+    {"End", 79, true},    {"PgUp", 73, true}, {"PgDn", 81, true},      {"Ins", 82, true},   {"Del", 83, true},
+    {"F1", 59, true},     {"F2", 60, true},   {"F3", 61, true},        {"F4", 62, true},    {"F5", 63, true},
+    {"F6", 64, true},     {"F7", 65, true},   {"F8", 66, true},        {"F9", 67, true},    {"F10", 68, true},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -62,8 +60,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 bool parse_number(std::string_view word, int64_t low, int64_t high, int64_t& out) {
-  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   int64_t v = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size()) return false;
@@ -73,10 +70,14 @@ bool parse_number(std::string_view word, int64_t low, int64_t high, int64_t& out
 }
 
 bool parse_button(std::string_view word, int& button) {
-  if (word == "left") button = 0;
-  else if (word == "right") button = 1;
-  else if (word == "middle") button = 2;
-  else return false;
+  if (word == "left")
+    button = 0;
+  else if (word == "right")
+    button = 1;
+  else if (word == "middle")
+    button = 2;
+  else
+    return false;
   return true;
 }
 
@@ -102,7 +103,8 @@ class LineParser {
     if (verb == "wait") {
       if (args.size() != 1) return "wait takes one number of milliseconds";
       int64_t ms;
-      if (!parse_number(args[0], 0, MAX_WAIT_MS, ms)) return "wait: " + quoted(args[0]) + " is not a number of milliseconds (0 to 86400000)";
+      if (!parse_number(args[0], 0, MAX_WAIT_MS, ms))
+        return "wait: " + quoted(args[0]) + " is not a number of milliseconds (0 to 86400000)";
       add_wait(ms);
     } else if (verb == "move") {
       if (args.size() != 2) return "move takes X and Y";

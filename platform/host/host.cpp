@@ -107,8 +107,9 @@ void end_program(int status) {
 
 void echo_text_screen() {
   if (screen::mode != screen::Mode::Text) return;
-  int rows = screen::cursor_row < 1 ? 1 : screen::cursor_row > screen::TEXT_ROWS ? screen::TEXT_ROWS
-                                                                                 : screen::cursor_row;
+  int rows = screen::cursor_row < 1                   ? 1
+             : screen::cursor_row > screen::TEXT_ROWS ? screen::TEXT_ROWS
+                                                      : screen::cursor_row;
   std::string out;
   for (int r = 0; r < rows; r++) {
     std::string line = screen::text_row_utf8(r);

@@ -16,18 +16,18 @@ void set_backend(Backend* backend);
 Backend& backend();
 
 // ---- Keyboard: a queue of DOS codes -------------------------------------
-void push_key(int code);            // an ordinary key, 1..255
-void push_extended_key(int code);   // queued as 0 followed by code
+void push_key(int code);           // an ordinary key, 1..255
+void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
-int take_key();                     // 0 when the queue is empty
+int take_key();  // 0 when the queue is empty
 void clear_keys();
 
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {
-  bool present = true;              // false: the driver reset reports no mouse
-  int x = 320, y = 175;             // page pixels, inside the limits below
-  int buttons = 0;                  // bit 0 left, bit 1 right, bit 2 middle
-  int presses[3] = {0, 0, 0};       // since the driver last reported them
+  bool present = true;         // false: the driver reset reports no mouse
+  int x = 320, y = 175;        // page pixels, inside the limits below
+  int buttons = 0;             // bit 0 left, bit 1 right, bit 2 middle
+  int presses[3] = {0, 0, 0};  // since the driver last reported them
   int press_x[3] = {0, 0, 0}, press_y[3] = {0, 0, 0};
   int xmin = 0, xmax = 639, ymin = 0, ymax = 349;
 };

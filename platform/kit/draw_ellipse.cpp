@@ -1,8 +1,8 @@
 // Circles and arcs. In the 640 x 350 mode a circle is drawn 0.775 times as
 // high as wide so that it looks round on the screen.
 #include <cmath>
-#include <numbers>
 #include <cstdint>
+#include <numbers>
 
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
@@ -122,7 +122,8 @@ void band(int64_t cx, int64_t cy, int64_t r, F&& f) {
     if (t < 0) continue;
     const int64_t outer = static_cast<int64_t>(std::floor(ao * std::sqrt(t)));
     int64_t inner = 0;  // the first |dx| that is not inside the hole
-    if (ai > 0 && bi > 0 && dy * dy < bi * bi) inner = static_cast<int64_t>(std::ceil(ai * std::sqrt(1.0L - (dy * dy) / (bi * bi))));
+    if (ai > 0 && bi > 0 && dy * dy < bi * bi)
+      inner = static_cast<int64_t>(std::ceil(ai * std::sqrt(1.0L - (dy * dy) / (bi * bi))));
     if (inner > outer) continue;
     for (int side = -1; side <= 1; side += 2) {
       int64_t a = side > 0 ? cx + inner : cx - outer;

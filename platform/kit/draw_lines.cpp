@@ -32,12 +32,18 @@ void walk(int64_t a1, int64_t b1, int64_t a2, int64_t b2, uint8_t c, bool thick)
   const int64_t db = b2 > b1 ? b2 - b1 : b1 - b2;
   const int64_t sb = b2 >= b1 ? 1 : -1;
   auto light = [&](int64_t a, int64_t b) {
-    if constexpr (XMajor) put(a, b, c); else put(b, a, c);
+    if constexpr (XMajor)
+      put(a, b, c);
+    else
+      put(b, a, c);
   };
 
   if (da == 0) {  // a single point
     light(a1, b1);
-    if (thick) { light(a1, b1 - 1); light(a1, b1 + 1); }
+    if (thick) {
+      light(a1, b1 - 1);
+      light(a1, b1 + 1);
+    }
     return;
   }
   // Minor offset after i steps: floor((2*i*db + da) / (2*da)), i.e. i*db/da
@@ -49,9 +55,15 @@ void walk(int64_t a1, int64_t b1, int64_t a2, int64_t b2, uint8_t c, bool thick)
   for (int64_t a = lo; a <= hi; ++a) {
     const int64_t b = b1 + sb * q;
     light(a, b);
-    if (thick) { light(a, b - 1); light(a, b + 1); }
+    if (thick) {
+      light(a, b - 1);
+      light(a, b + 1);
+    }
     r += 2 * db;
-    if (r >= den) { r -= den; ++q; }
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
   }
 }
 

@@ -3,16 +3,16 @@
 
 namespace qv::kit {
 
-extern int color;              // setcolor
-extern int fill_pattern;       // setfillstyle
+extern int color;         // setcolor
+extern int fill_pattern;  // setfillstyle
 extern int fill_color;
-extern int line_thickness;     // 1 or 3
-extern int text_font;          // settextstyle
+extern int line_thickness;  // 1 or 3
+extern int text_font;       // settextstyle
 extern int text_direction;
 extern int text_size;
-extern int text_hjust;         // settextjustify
+extern int text_hjust;  // settextjustify
 extern int text_vjust;
-extern int graph_error;        // graphresult
+extern int graph_error;  // graphresult
 
 // Back to the state initgraph leaves: colour 15, solid fill in 15, 1-pixel
 // lines, font 0 size 1, left/top justification.

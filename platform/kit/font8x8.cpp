@@ -1914,15 +1914,48 @@ struct Arms {
 
 constexpr Arms BOX_ARMS[40] = {
     // 179..191
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
-    {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0},
+    {1, 1, 0, 0},
+    {1, 1, 1, 0},
+    {1, 1, 2, 0},
+    {2, 2, 1, 0},
+    {0, 2, 1, 0},
+    {0, 1, 2, 0},
+    {2, 2, 2, 0},
+    {2, 2, 0, 0},
+    {0, 2, 2, 0},
+    {2, 0, 2, 0},
+    {2, 0, 1, 0},
+    {1, 0, 2, 0},
+    {0, 1, 1, 0},
     // 192..207
-    {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2},
-    {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2},
-    {2, 2, 2, 2}, {1, 0, 2, 2},
+    {1, 0, 0, 1},
+    {1, 0, 1, 1},
+    {0, 1, 1, 1},
+    {1, 1, 0, 1},
+    {0, 0, 1, 1},
+    {1, 1, 1, 1},
+    {1, 1, 0, 2},
+    {2, 2, 0, 1},
+    {2, 0, 0, 2},
+    {0, 2, 0, 2},
+    {2, 0, 2, 2},
+    {0, 2, 2, 2},
+    {2, 2, 0, 2},
+    {0, 0, 2, 2},
+    {2, 2, 2, 2},
+    {1, 0, 2, 2},
     // 208..218
-    {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},
-    {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
+    {2, 0, 1, 1},
+    {0, 1, 2, 2},
+    {0, 2, 1, 1},
+    {2, 0, 0, 1},
+    {1, 0, 0, 2},
+    {0, 1, 0, 2},
+    {0, 2, 0, 1},
+    {2, 2, 1, 1},
+    {1, 1, 2, 2},
+    {1, 0, 1, 0},
+    {0, 1, 0, 1},
 };
 
 struct Cell {
@@ -1962,10 +1995,14 @@ constexpr Glyph8x8 box_glyph(Arms a) {
   } else if (v == 2 || h == 2) {
     // Double lines only: fill each arm as a 4-wide tube through the centre,
     // then hollow out the tubes' middles; what is left are the two lines.
-    if (a.up) for (int y = 0; y <= 5; y++) c.hline(y, 2, 5);
-    if (a.down) for (int y = 2; y <= 7; y++) c.hline(y, 2, 5);
-    if (a.left) for (int y = 2; y <= 5; y++) c.hline(y, 0, 5);
-    if (a.right) for (int y = 2; y <= 5; y++) c.hline(y, 2, 7);
+    if (a.up)
+      for (int y = 0; y <= 5; y++) c.hline(y, 2, 5);
+    if (a.down)
+      for (int y = 2; y <= 7; y++) c.hline(y, 2, 5);
+    if (a.left)
+      for (int y = 2; y <= 5; y++) c.hline(y, 0, 5);
+    if (a.right)
+      for (int y = 2; y <= 5; y++) c.hline(y, 2, 7);
     if (a.up) c.vline(3, 0, 4, false), c.vline(4, 0, 4, false);
     if (a.down) c.vline(3, 3, 7, false), c.vline(4, 3, 7, false);
     if (a.left) c.hline(3, 0, 4, false), c.hline(4, 0, 4, false);
@@ -1984,14 +2021,14 @@ constexpr Glyphs build() {
   read_pictures(g);
   for (int i = 0; i < 40; i++) g[179 + i] = box_glyph(BOX_ARMS[i]);
   for (int r = 0; r < 8; r++) {
-    g[176][r] = r % 2 ? 0x22 : 0x88;       // light shade
-    g[177][r] = r % 2 ? 0x55 : 0xAA;       // medium shade
-    g[178][r] = r % 2 ? 0xDD : 0x77;       // dark shade
-    g[219][r] = 0xFF;                      // full block
-    g[220][r] = r >= 4 ? 0xFF : 0x00;      // lower half
-    g[221][r] = 0xF0;                      // left half
-    g[222][r] = 0x0F;                      // right half
-    g[223][r] = r < 4 ? 0xFF : 0x00;       // upper half
+    g[176][r] = r % 2 ? 0x22 : 0x88;   // light shade
+    g[177][r] = r % 2 ? 0x55 : 0xAA;   // medium shade
+    g[178][r] = r % 2 ? 0xDD : 0x77;   // dark shade
+    g[219][r] = 0xFF;                  // full block
+    g[220][r] = r >= 4 ? 0xFF : 0x00;  // lower half
+    g[221][r] = 0xF0;                  // left half
+    g[222][r] = 0x0F;                  // right half
+    g[223][r] = r < 4 ? 0xFF : 0x00;   // upper half
   }
   return g;
 }

@@ -15,8 +15,6 @@ namespace qv::kit {
 using Glyph8x8 = std::array<uint8_t, 8>;
 extern const std::array<Glyph8x8, 256> font8x8;
 
-inline bool font8x8_pixel(uint8_t ch, int col, int row) {
-  return (font8x8[ch][row] >> (7 - col)) & 1;
-}
+inline bool font8x8_pixel(uint8_t ch, int col, int row) { return (font8x8[ch][row] >> (7 - col)) & 1; }
 
 }  // namespace qv::kit

@@ -10,7 +10,8 @@ constexpr int DRIVER_ANY = 0, DRIVER_EGA = 3, DRIVER_VGA = 9;
 constexpr int MODE_640X350 = 1;  // 640 x 350, 16 colours, on either driver
 
 // graphresult codes
-constexpr int KIT_OK = 0, KIT_NOT_STARTED = -1, KIT_NO_DISPLAY = -2, KIT_BAD_DRIVER = -4, KIT_FAILED = -11, KIT_BAD_FONT = -13;
+constexpr int KIT_OK = 0, KIT_NOT_STARTED = -1, KIT_NO_DISPLAY = -2, KIT_BAD_DRIVER = -4, KIT_FAILED = -11,
+              KIT_BAD_FONT = -13;
 
 // Fonts, directions, justification, fill and write modes.
 constexpr int FONT_BITMAP = 0, FONT_TRIPLEX = 1;
@@ -23,7 +24,8 @@ constexpr int LINE_THIN = 1, LINE_THICK = 3;
 constexpr int PUT_COPY = 0, PUT_XOR = 1, PUT_OR = 2, PUT_AND = 3, PUT_NOT = 4;
 
 // Colour names of the default palette.
-constexpr int BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, LIGHTGRAY = 7, DARKGRAY = 8, LIGHTBLUE = 9, LIGHTGREEN = 10, LIGHTCYAN = 11, LIGHTRED = 12, LIGHTMAGENTA = 13, YELLOW = 14, WHITE = 15;
+constexpr int BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, LIGHTGRAY = 7, DARKGRAY = 8,
+              LIGHTBLUE = 9, LIGHTGREEN = 10, LIGHTCYAN = 11, LIGHTRED = 12, LIGHTMAGENTA = 13, YELLOW = 14, WHITE = 15;
 constexpr int BLINK = 128;
 
 // The linked-in display driver and stroked font, handed to the register calls.
@@ -43,7 +45,7 @@ int getmaxy(void);
 
 // Palette: index i shows EGA colour value v (rgbRGB bits, 0..63).
 void setpalette(int index, int value);
-void setbkcolor(int index);            // index 0 takes the value index `index` holds
+void setbkcolor(int index);  // index 0 takes the value index `index` holds
 int getbkcolor(void);
 
 void cleardevice(void);

@@ -9,9 +9,7 @@
 
 namespace qv::kit {
 
-inline bool on_page(int64_t x, int64_t y) {
-  return x >= 0 && x < screen::WIDTH && y >= 0 && y < screen::HEIGHT;
-}
+inline bool on_page(int64_t x, int64_t y) { return x >= 0 && x < screen::WIDTH && y >= 0 && y < screen::HEIGHT; }
 
 inline void put(int64_t x, int64_t y, uint8_t c) {
   if (on_page(x, y)) screen::pixels[y][x] = c;
@@ -27,8 +25,6 @@ inline void hspan(int64_t y, int64_t x0, int64_t x1, uint8_t c) {
 }
 
 // The colour an area fill paints: the empty pattern paints the background.
-inline uint8_t area_fill_color(int pattern, int color) {
-  return pattern == 0 ? 0 : static_cast<uint8_t>(color & 15);
-}
+inline uint8_t area_fill_color(int pattern, int color) { return pattern == 0 ? 0 : static_cast<uint8_t>(color & 15); }
 
 }  // namespace qv::kit

@@ -20,7 +20,11 @@ void update_pointer() {
 }
 
 void set_range(int& lo, int& hi, int a, int b, int limit) {
-  if (a > b) { int t = a; a = b; b = t; }
+  if (a > b) {
+    int t = a;
+    a = b;
+    b = t;
+  }
   lo = a < 0 ? 0 : a > limit ? limit : a;
   hi = b < 0 ? 0 : b > limit ? limit : b;
 }
@@ -84,8 +88,7 @@ int int86(int intno, union Registers* inregs, union Registers* outregs) {
       break;
     case 15:  // motion units per 8 pixels: positions here are absolute
       break;
-    default:
-      break;
+    default: break;
   }
   return outregs->x.ax;
 }

@@ -15,11 +15,11 @@ constexpr uint8_t TEXT_PLAIN = 0x07;  // text attribute: light grey on black
 enum class Mode { Text, Graphics };
 
 extern Mode mode;
-extern uint8_t pixels[HEIGHT][WIDTH];     // palette indices 0..15
-extern uint8_t palette[16];               // EGA colour values 0..63
+extern uint8_t pixels[HEIGHT][WIDTH];             // palette indices 0..15
+extern uint8_t palette[16];                       // EGA colour values 0..63
 extern uint8_t text_chars[TEXT_ROWS][TEXT_COLS];  // code page 437
 extern uint8_t text_attrs[TEXT_ROWS][TEXT_COLS];  // blink, background, foreground
-extern int cursor_col, cursor_row;        // 1-based, shared by text and console output
+extern int cursor_col, cursor_row;                // 1-based, shared by text and console output
 
 // The game's pointer as the mouse driver shows it (drawn over the page by
 // the backend, never into it).

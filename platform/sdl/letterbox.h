@@ -43,8 +43,7 @@ inline Box letterbox(int out_w, int out_h) {
 // A window point (in window units) to a page pixel of a src_w x src_h page,
 // clamped to the page so that the bars map to its nearest edge. scale is
 // output pixels per window unit.
-inline Point window_to_page(int wx, int wy, const Box& box, double scale_x, double scale_y,
-                            int src_w, int src_h) {
+inline Point window_to_page(int wx, int wy, const Box& box, double scale_x, double scale_y, int src_w, int src_h) {
   if (box.w <= 0 || box.h <= 0) return Point{0, 0};
   // The centre of the window unit, in output pixels, then in page pixels.
   double ox = (wx + 0.5) * scale_x - box.x;
@@ -59,8 +58,7 @@ inline Point window_to_page(int wx, int wy, const Box& box, double scale_x, doub
 
 // The window point over the centre of a page pixel (for moving the desktop's
 // pointer where the game put its own).
-inline Point page_to_window(int px, int py, const Box& box, double scale_x, double scale_y,
-                            int src_w, int src_h) {
+inline Point page_to_window(int px, int py, const Box& box, double scale_x, double scale_y, int src_w, int src_h) {
   if (scale_x <= 0 || scale_y <= 0) return Point{0, 0};
   double ox = box.x + (px + 0.5) * box.w / src_w;
   double oy = box.y + (py + 0.5) * box.h / src_h;

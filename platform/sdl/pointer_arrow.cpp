@@ -8,23 +8,8 @@ namespace {
 
 // 'X' edge, 'o' body, anything else see-through. Row 0 holds the tip.
 constexpr const char* ARROW[] = {
-    "X",
-    "XX",
-    "XoX",
-    "XooX",
-    "XoooX",
-    "XooooX",
-    "XoooooX",
-    "XooooooX",
-    "XoooooooX",
-    "XooooooooX",
-    "XoooooXXXXX",
-    "XooXooX",
-    "XoX XooX",
-    "XX  XooX",
-    "X    XooX",
-    "     XooX",
-    "      XX",
+    "X",          "XX",          "XoX",     "XooX",     "XoooX",    "XooooX",    "XoooooX",   "XooooooX", "XoooooooX",
+    "XooooooooX", "XoooooXXXXX", "XooXooX", "XoX XooX", "XX  XooX", "X    XooX", "     XooX", "      XX",
 };
 
 constexpr uint32_t EDGE = 0xFF000000u;
@@ -41,8 +26,10 @@ void draw_pointer_arrow(Frame& frame, int x, int y) {
       int px = x + c;
       if (px < 0 || px >= frame.w) continue;
       char k = ARROW[r][c];
-      if (k == 'X') frame.px[py * frame.w + px] = EDGE;
-      else if (k == 'o') frame.px[py * frame.w + px] = BODY;
+      if (k == 'X')
+        frame.px[py * frame.w + px] = EDGE;
+      else if (k == 'o')
+        frame.px[py * frame.w + px] = BODY;
     }
   }
 }

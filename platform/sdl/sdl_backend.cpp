@@ -7,12 +7,10 @@
 
 namespace qv::sdl {
 
-std::unique_ptr<host::Backend> make_backend(const Options& options) {
-  return std::make_unique<SdlBackend>(options);
-}
+std::unique_ptr<host::Backend> make_backend(const Options& options) { return std::make_unique<SdlBackend>(options); }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()),
-      shown_frame_(std::make_unique<Frame>()) {}
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options), frame_(std::make_unique<Frame>()), shown_frame_(std::make_unique<Frame>()) {}
 
 // The program ends through finish(). Reaching here without it means exit()
 // came from elsewhere, for instance Xlib after the display went away: then
@@ -37,8 +35,7 @@ bool SdlBackend::display_expected(std::string& reason) {
   if (set("SDL_VIDEODRIVER")) return true;  // someone chose; SDL says what fails
   bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
   if (!x11 && !wayland) {
-    reason = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
-             NO_DISPLAY_HINT;
+    reason = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") + NO_DISPLAY_HINT;
     return false;
   }
   if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -54,8 +51,8 @@ bool SdlBackend::open(std::string& reason) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* display = SDL_getenv(set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
-    reason = std::string("the display ") + (display ? display : "") + " cannot be opened (" + SDL_GetError() +
-             ")" + NO_DISPLAY_HINT;
+    reason = std::string("the display ") + (display ? display : "") + " cannot be opened (" + SDL_GetError() + ")" +
+             NO_DISPLAY_HINT;
     SDL_Quit();
     return false;
   }
@@ -65,8 +62,8 @@ bool SdlBackend::open(std::string& reason) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) && !(asked && *asked)) {
-    reason = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not reachable)") +
-             NO_DISPLAY_HINT;
+    reason =
+        std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not reachable)") + NO_DISPLAY_HINT;
     close_window();
     return false;
   }
@@ -79,8 +76,8 @@ bool SdlBackend::open(std::string& reason) {
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
-                             windowed_h_, flags);
+  window_ =
+      SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
   if (!window_) {
     reason = SDL_GetError();
     close_window();
@@ -89,8 +86,8 @@ bool SdlBackend::open(std::string& reason) {
   SDL_SetWindowMinimumSize(window_, 160, 120);
 
   if (!open_offscreen_renderer()) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                    SDL_RENDERER_TARGETTEXTURE);
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
@@ -100,8 +97,7 @@ bool SdlBackend::open(std::string& reason) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    max_texture_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
-                                                                     : info.max_texture_height;
+    max_texture_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
   }
   targets_ok_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 
@@ -140,8 +136,7 @@ void SdlBackend::read_refresh_rate() {
   SDL_DisplayMode mode;
   int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
   int hz = 60;
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
-    hz = mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   frame_ms_ = 1000 / hz;
   if (frame_ms_ < 1) frame_ms_ = 1;
 }

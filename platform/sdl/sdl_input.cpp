@@ -132,25 +132,20 @@ void SdlBackend::warp_pointer(int x, int y) {
 
 bool SdlBackend::handle_event(const SDL_Event& ev) {
   switch (ev.type) {
-    case SDL_QUIT:
-      host::close_now();
+    case SDL_QUIT: host::close_now();
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          host::close_now();
+        case SDL_WINDOWEVENT_CLOSE: host::close_now();
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          need_redraw_ = true;
-          break;
+        case SDL_WINDOWEVENT_SHOWN: need_redraw_ = true; break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           read_refresh_rate();
           need_redraw_ = true;
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -158,15 +153,9 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
       free_textures();
       need_redraw_ = true;
       break;
-    case SDL_KEYDOWN:
-      handle_key(ev.key);
-      break;
-    case SDL_TEXTINPUT:
-      handle_text(ev.text.text);
-      break;
-    case SDL_MOUSEMOTION:
-      mouse_at(ev.motion.x, ev.motion.y);
-      break;
+    case SDL_KEYDOWN: handle_key(ev.key); break;
+    case SDL_TEXTINPUT: handle_text(ev.text.text); break;
+    case SDL_MOUSEMOTION: mouse_at(ev.motion.x, ev.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       mouse_at(ev.button.x, ev.button.y);
@@ -178,8 +167,7 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
       host::mouse_button(b, down);
       return was != down;
     }
-    default:
-      break;
+    default: break;
   }
   return false;
 }

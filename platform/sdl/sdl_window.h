@@ -50,13 +50,13 @@ class SdlBackend : public host::Backend {
   void free_textures();
 
   // sdl_offscreen.cpp
-  bool open_offscreen_renderer();  // true when the renderer draws in software, on a hidden window
+  bool open_offscreen_renderer();    // true when the renderer draws in software, on a hidden window
   void output_size(int& w, int& h);  // the pixels the window shows
   bool show_offscreen(const SDL_Rect& changed);
 
   // sdl_input.cpp
   bool pump_events(bool one_button_change);  // true when any event came
-  bool handle_event(const SDL_Event& ev);  // true when a mouse button changed
+  bool handle_event(const SDL_Event& ev);    // true when a mouse button changed
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
   // The letterbox and the drawable-to-window scale, as the window stands now.
@@ -75,16 +75,16 @@ class SdlBackend : public host::Backend {
   Options options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Window* offscreen_ = nullptr;  // the hidden window renderer_ draws on, if any
+  SDL_Window* offscreen_ = nullptr;       // the hidden window renderer_ draws on, if any
   SDL_Surface* shown_surface_ = nullptr;  // the window's frame buffer, when offscreen_
   bool video_up_ = false;
 
   // Frame state.
   std::unique_ptr<Frame> frame_;
   std::unique_ptr<Frame> shown_frame_;  // what the window shows now
-  SDL_Texture* page_tex_ = nullptr;    // the frame as it is, streamed
-  SDL_Texture* scaled_tex_ = nullptr;  // enlarged by a whole factor, nearest neighbour
-  SDL_Texture* window_tex_ = nullptr;  // the whole window as last shown, bars and all
+  SDL_Texture* page_tex_ = nullptr;     // the frame as it is, streamed
+  SDL_Texture* scaled_tex_ = nullptr;   // enlarged by a whole factor, nearest neighbour
+  SDL_Texture* window_tex_ = nullptr;   // the whole window as last shown, bars and all
   int page_tex_w_ = 0, page_tex_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
   int window_tex_w_ = 0, window_tex_h_ = 0;
@@ -97,8 +97,8 @@ class SdlBackend : public host::Backend {
   int64_t last_present_ = -1000000;
   int frame_ms_ = 16;  // the display's refresh period, rounded down
   struct Looking;
-  bool in_backend_ = false;     // inside input_read or pause
-  int64_t last_looked_ = 0;     // when input_read, pause or the watcher last ran
+  bool in_backend_ = false;  // inside input_read or pause
+  int64_t last_looked_ = 0;  // when input_read, pause or the watcher last ran
 
   // Input state between reads. Every batch of events taken moves changes_
   // on; each kind of read remembers what it last saw, and only a read that

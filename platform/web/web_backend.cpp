@@ -18,7 +18,7 @@ namespace qv::web {
 
 namespace {
 
-constexpr int FRAME_MS = 16;       // present and yield at most this often while busy
+constexpr int FRAME_MS = 16;          // present and yield at most this often while busy
 constexpr int DRAWING_YIELD_MS = 33;  // a long drawing without input reads still shows
 
 class WebBackend;
@@ -214,8 +214,6 @@ class WebBackend : public host::Backend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(const char* saved_file) {
-  return std::make_unique<WebBackend>(saved_file);
-}
+std::unique_ptr<host::Backend> make_backend(const char* saved_file) { return std::make_unique<WebBackend>(saved_file); }
 
 }  // namespace qv::web

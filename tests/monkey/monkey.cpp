@@ -184,7 +184,8 @@ void Monkey::report(FILE* out) const {
   for (const Screen& s : Screens())
     if (!seen(s)) std::fprintf(out, "  %-14s %8s\n", s.name, "never");
   for (const auto& [what, n] : notes_) std::fprintf(out, "  %s: %lld\n", what.c_str(), (long long)n);
-  for (const auto& [column, times] : rules_.ranked()) std::fprintf(out, "  times ranked in column %d: %zu\n", column, times.size());
+  for (const auto& [column, times] : rules_.ranked())
+    std::fprintf(out, "  times ranked in column %d: %zu\n", column, times.size());
 }
 
 namespace {
@@ -261,8 +262,8 @@ int main(int argc, char** argv) {
     std::string error, base = "../monkey-failure-" + std::to_string(seed);
     qv::headless::write_dump(base + ".json", qv::app::write_game_state, error);
     qv::headless::write_snapshot(base + ".png", error);
-    std::fprintf(stderr, "monkey: the state is in %s.json and %s.png (beside the run's scratch folder)\n",
-                 base.c_str(), base.c_str());
+    std::fprintf(stderr, "monkey: the state is in %s.json and %s.png (beside the run's scratch folder)\n", base.c_str(),
+                 base.c_str());
     m.recent(stderr);
     m.report(stderr);
     return 1;

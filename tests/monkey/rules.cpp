@@ -92,7 +92,8 @@ void Rules::dari8(const Value& dump) {
   long sum = 0;
   for (const Value& i : hexes["selected"].array) {
     int64_t index = i.integer();
-    if (index < 1 || index > (int64_t)hexes["values"].array.size()) throw Broken(Text("Dari 8 selects the hex %ld", (long)index));
+    if (index < 1 || index > (int64_t)hexes["values"].array.size())
+      throw Broken(Text("Dari 8 selects the hex %ld", (long)index));
     sum += hexes["values"][(size_t)index - 1].integer();
   }
   if (sum != hexes["count"].integer())
@@ -103,7 +104,8 @@ void Rules::clock(const Value& dump) {
   int game = (int)dump["game"].integer();
   int minutes = (int)dump["clock"][0].integer(), seconds = (int)dump["clock"][1].integer();
   // Past 99 minutes the seconds are no longer wrapped.
-  if (minutes < 0 || minutes > 99 || seconds < 0 || (seconds > 59 && minutes < 99)) throw Broken(Text("the clock reads %ld:%02ld", minutes, seconds));
+  if (minutes < 0 || minutes > 99 || seconds < 0 || (seconds > 59 && minutes < 99))
+    throw Broken(Text("the clock reads %ld:%02ld", minutes, seconds));
   int total = minutes * 60 + seconds;
   if (game != 0 && game == game_ && total < clock_seconds_)
     throw Broken(Text("the clock went back from %ld to %ld seconds in game %ld", clock_seconds_, total, game));
@@ -266,8 +268,10 @@ void Rules::vuzo10(const Value& dump) {
   std::vector<int> offsets = Ints(dial["offsets"]);
   if (rings.size() != 4 || offsets.size() != 4) throw Broken("Vuzo 10 has not four rings");
   for (int r = 1; r <= 4; r++) {
-    if ((int)rings[r - 1].size() != 4 * r) throw Broken(Text("Vuzo 10's ring %ld has %ld slots", r, (long)rings[r - 1].size()));
-    if (offsets[r - 1] < 0 || offsets[r - 1] >= 4 * r) throw Broken(Text("Vuzo 10's ring %ld has the offset %ld", r, offsets[r - 1]));
+    if ((int)rings[r - 1].size() != 4 * r)
+      throw Broken(Text("Vuzo 10's ring %ld has %ld slots", r, (long)rings[r - 1].size()));
+    if (offsets[r - 1] < 0 || offsets[r - 1] >= 4 * r)
+      throw Broken(Text("Vuzo 10's ring %ld has the offset %ld", r, offsets[r - 1]));
   }
   // Ring r turned clockwise t slots from the arrangement shows its slot j
   // (from 0) holding the arrangement's slot j + t.
@@ -292,7 +296,8 @@ void Rules::vuzo10(const Value& dump) {
         for (int j = r * (q - 1); j < r * q; j++) numbers.push_back(dial_reference_[r - 1][j]);
       std::sort(numbers.begin(), numbers.end());
       for (int i = 0; i < 10; i++)
-        if (numbers[i] != i + 1) throw Broken(Text("Vuzo 10's arrangement turned back is not solved in quadrant %ld", q));
+        if (numbers[i] != i + 1)
+          throw Broken(Text("Vuzo 10's arrangement turned back is not solved in quadrant %ld", q));
     }
   }
   // Giving up may re-reference the dial by whole quarter turns (ring r by

@@ -62,7 +62,8 @@ void Dari8(const Value& d, std::vector<Option>& out) {
   if (!hexes.has("min_path")) return;
   std::vector<int> path;
   int dir = (int)hexes["min_path_dir"].integer(), row = (int)hexes["min_path"][0].integer();
-  int16_t hex = (int16_t)(dir == qv::PATH_RIGHT_TO_LEFT ? (row + 1) * qv::HEX_COLS : row * qv::HEX_COLS + 1), back = (int16_t)dir;
+  int16_t hex = (int16_t)(dir == qv::PATH_RIGHT_TO_LEFT ? (row + 1) * qv::HEX_COLS : row * qv::HEX_COLS + 1),
+          back = (int16_t)dir;
   int far = dir == qv::PATH_RIGHT_TO_LEFT ? 0 : qv::LAST_COL;
   path.push_back(hex);
   for (size_t i = 1; i < hexes["min_path"].array.size() && hex != 0 && qv::Col[hex] != far; i++) {
@@ -78,7 +79,9 @@ void Dari8(const Value& d, std::vector<Option>& out) {
 }
 
 void Dizu9(const Value& d, std::vector<Option>& out) {
-  out.push_back({"dizu9", 4, [](Monkey& m) { m.click(80 + 30 * m.random(0, 15) + m.random(1, 29), 30 + 22 * m.random(0, 10) + m.random(1, 21)); }});
+  out.push_back({"dizu9", 4, [](Monkey& m) {
+                   m.click(80 + 30 * m.random(0, 15) + m.random(1, 29), 30 + 22 * m.random(0, 10) + m.random(1, 21));
+                 }});
   out.push_back({"dizu9", 0.5, [](Monkey& m) {
                    m.note("Dizu 9 checks");
                    m.click_button(qv::BTN_CHECK);

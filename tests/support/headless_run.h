@@ -12,8 +12,8 @@
 
 namespace qvtest {
 
-std::string binary();                           // $QV_BINARY
-std::string name(const std::string& suffix);    // "<test name>-<suffix>"
+std::string binary();                         // $QV_BINARY
+std::string name(const std::string& suffix);  // "<test name>-<suffix>"
 std::string slurp(const std::string& path);
 // The little-endian 16-bit word at byte `at` of a file's bytes (QV1.SAV's times).
 inline int16_t le16(const std::string& bytes, size_t at) {

@@ -62,9 +62,9 @@ TEST_F(FeedTest, AQuickClickIsSeenHeldThenReleasedAtThePressPosition) {
 }
 
 TEST_F(FeedTest, OneButtonChangeAReadAndEventsKeepTheirOrder) {
-  feed.push({K::Down, 1});   // right
+  feed.push({K::Down, 1});  // right
   feed.push({K::Key, 'a'});
-  feed.push({K::Down, 0});   // left, while right is held
+  feed.push({K::Down, 0});  // left, while right is held
   feed.push({K::Key, 'b'});
 
   feed.feed(0, true);

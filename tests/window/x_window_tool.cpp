@@ -101,9 +101,7 @@ int print_pixel(Display* dpy, Window win, int x, int y) {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // Sleeps until the wall clock stands phase_ms into a second, at least
 // 300 ms from now so the screen has settled after the last press.
@@ -186,10 +184,14 @@ int main(int argc, char** argv) {
   XSetErrorHandler(quiet_error);
   Window win = (Window)std::strtoul(argv[2], nullptr, 0);
   int rc = 2;
-  if (!std::strcmp(argv[1], "close")) rc = close_window(dpy, win);
-  else if (!std::strcmp(argv[1], "snap") && argc >= 4) rc = snap_window(dpy, win, argv[3]);
-  else if (!std::strcmp(argv[1], "pixel") && argc >= 5) rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
-  else if (!std::strcmp(argv[1], "presses")) rc = time_presses(dpy, win, argc, argv);
+  if (!std::strcmp(argv[1], "close"))
+    rc = close_window(dpy, win);
+  else if (!std::strcmp(argv[1], "snap") && argc >= 4)
+    rc = snap_window(dpy, win, argv[3]);
+  else if (!std::strcmp(argv[1], "pixel") && argc >= 5)
+    rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
+  else if (!std::strcmp(argv[1], "presses"))
+    rc = time_presses(dpy, win, argc, argv);
   XCloseDisplay(dpy);
   return rc;
 }
