@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "dump/cp437.h"
+#include "charset/cp437.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
 
@@ -21,7 +21,7 @@ void Dump_scores(dump::JsonWriter& out) {
     // A name read from the file need not end in a NUL: at most 12 bytes.
     for (int p = 0; p < 3; p++) {
       const char* name = row.best_name[p];
-      out.value(dump::cp437_to_utf8(reinterpret_cast<const uint8_t*>(name), strnlen(name, sizeof row.best_name[p])));
+      out.value(charset::cp437_to_utf8(reinterpret_cast<const uint8_t*>(name), strnlen(name, sizeof row.best_name[p])));
     }
     out.end_array();
     out.key("times");
@@ -38,7 +38,7 @@ void Dump_scores(dump::JsonWriter& out) {
   out.field("phase", Entry_phase == ENTRY_NOT_SAVED ? "not saved" : "typing");
   out.field("column", (int)Entry_column);
   out.field("place", (int)Entry_place);
-  out.field("name", dump::cp437_to_utf8(reinterpret_cast<const uint8_t*>(Entry_name), (size_t)Entry_length));
+  out.field("name", charset::cp437_to_utf8(reinterpret_cast<const uint8_t*>(Entry_name), (size_t)Entry_length));
   out.end_object();
 }
 

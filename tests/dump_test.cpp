@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "dump/cp437.h"
+#include "charset/cp437.h"
 #include "dump/json_writer.h"
 #include "headless_json.h"
 
@@ -48,11 +48,11 @@ TEST(Cp437, EveryCodeHasItsOwnCharacter) {
   } cases[] = {{0, " "},        {1, "\u263A"},   {25, "\u2193"},  {65, "A"},       {127, "\u2302"}, {128, "\u00C7"},
                {176, "\u2591"}, {186, "\u2551"}, {187, "\u2557"}, {188, "\u255D"}, {200, "\u255A"}, {201, "\u2554"},
                {205, "\u2550"}, {219, "\u2588"}, {224, "\u03B1"}, {254, "\u25A0"}, {255, "\u00A0"}};
-  for (const Case& k : cases) EXPECT_STREQ(cp437_utf8((uint8_t)k.code), k.utf8) << k.code;
+  for (const Case& k : cases) EXPECT_STREQ(charset::cp437_utf8((uint8_t)k.code), k.utf8) << k.code;
 
   std::set<std::string> seen;
   for (int c = 1; c < 256; c++) {
-    std::string s = cp437_utf8((uint8_t)c);
+    std::string s = charset::cp437_utf8((uint8_t)c);
     ASSERT_FALSE(s.empty()) << c;
     const unsigned char lead = s[0];
     const size_t expect_len = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
@@ -65,8 +65,8 @@ TEST(Cp437, EveryCodeHasItsOwnCharacter) {
 
 TEST(Cp437, RowsKeepEveryByteAndReadNulAsBlank) {
   const uint8_t row[] = {'H', 0, 201, ' ', 0};
-  EXPECT_EQ(cp437_to_utf8(row, sizeof row), "H \u2554  ");
-  EXPECT_EQ(cp437_to_utf8(row, 1), "H");
+  EXPECT_EQ(charset::cp437_to_utf8(row, sizeof row), "H \u2554  ");
+  EXPECT_EQ(charset::cp437_to_utf8(row, 1), "H");
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ struct Layer {
 };
 
 const std::vector<Layer> LAYERS = {
-    // Plain text work (JSON, code page 437) that everything may use.
-    {"dump", {"dump"}},
+    // Plain text work (the JSON writer, the code page 437 table) that
+    // everything may use.
+    {"charset", {"charset"}},
+    {"dump", {"dump", "charset"}},
     // The platform, bottom up: what is on show, what the backends share,
     // the kit, console and mouse driver on them, the backends on top.
-    {"platform/screen", {"platform/screen", "dump"}},
+    {"platform/screen", {"platform/screen", "charset"}},
     {"platform/host", {"platform/host", "platform/screen"}},
     {"platform/kit", {"platform/kit", "platform/host", "platform/screen"}},
     {"platform/console", {"platform/console", "platform/kit", "platform/host", "platform/screen"}},
@@ -34,17 +36,17 @@ const std::vector<Layer> LAYERS = {
     {"platform/headless",
      {"platform/headless", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
       "dump"}},
+    // What a frame of the window or the page shows; no SDL.
+    {"platform/frame", {"platform/frame", "platform/screen"}},
     {"platform/sdl",
-     {"platform/sdl", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen",
-      "dump"}},
-    // The web page shares the window's frame composition and the runner's
-    // PNG writer, neither of which uses SDL or libpng.
+     {"platform/sdl", "platform/frame", "platform/kit", "platform/console", "platform/mouse", "platform/host",
+      "platform/screen", "dump"}},
     {"platform/web",
-     {"platform/web", "platform/kit", "platform/console", "platform/mouse", "platform/host", "platform/screen", "dump",
-      "platform/sdl/frame_compose.h", "platform/headless/png_file.h"}},
+     {"platform/web", "platform/frame", "platform/kit", "platform/console", "platform/mouse", "platform/host",
+      "platform/screen", "dump"}},
     // The game, bottom up. The puzzles and the instruction pages are peers.
     {"toolkit", {"toolkit", "dump"}},
-    {"scores", {"scores", "toolkit", "dump"}},
+    {"scores", {"scores", "toolkit", "dump", "charset"}},
     {"PCX_SCRN", {"PCX_SCRN", "toolkit"}},
     {"maze8", {"maze8", "toolkit", "scores", "help", "dump"}},
     {"find9", {"find9", "toolkit", "scores", "help", "dump"}},

@@ -1,13 +1,13 @@
 // Where the 4:3 page sits in windows of any shape, and how window points
 // reach page pixels and back.
-#include "platform/sdl/letterbox.h"
+#include "platform/frame/letterbox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace qv::sdl {
+namespace qv::frame {
 namespace {
 
 TEST(Letterbox, KeepsFourToThreeCentredInAnyOutput) {
@@ -142,4 +142,4 @@ TEST(Letterbox, ReachOfARectangleIsPlacedInTheBox) {
 }
 
 }  // namespace
-}  // namespace qv::sdl
+}  // namespace qv::frame

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame/frame_compose.h"
 #include "platform/screen/screen.h"
-#include "platform/sdl/frame_compose.h"
 
-namespace qv::sdl {
+namespace qv::frame {
 namespace {
 
 class WindowFrame : public ::testing::Test {
@@ -125,4 +125,4 @@ TEST(WindowFrameChange, AnotherSizeIsAllNew) {
 }
 
 }  // namespace
-}  // namespace qv::sdl
+}  // namespace qv::frame

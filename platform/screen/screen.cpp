@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dump/cp437.h"
+#include "charset/cp437.h"
 
 namespace qv::screen {
 
@@ -43,7 +43,7 @@ void clear_text_screen(uint8_t attr) {
   changed();
 }
 
-std::string text_row_utf8(int row) { return dump::cp437_to_utf8(text_chars[row], TEXT_COLS); }
+std::string text_row_utf8(int row) { return charset::cp437_to_utf8(text_chars[row], TEXT_COLS); }
 
 uint32_t text_rgb(int index) { return ega_rgb(DEFAULT_PALETTE[index & 15]); }
 

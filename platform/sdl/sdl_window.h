@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame/frame_compose.h"
+#include "platform/frame/letterbox.h"
 #include "platform/host/backend.h"
-#include "platform/sdl/frame_compose.h"
-#include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace qv::sdl {
+
+// The frame, its letterbox and its changed rectangles are the window's own
+// vocabulary.
+using namespace qv::frame;
 
 class SdlBackend : public host::Backend {
  public:

@@ -37,9 +37,8 @@ add_custom_command(
 add_custom_target(web_splash DEPENDS ${QV_WEB_SPLASH})
 
 file(GLOB QV_WEB_SOURCES CONFIGURE_DEPENDS platform/web/web_*.cpp)
-add_library(qvweb STATIC ${QV_WEB_SOURCES}
-  platform/sdl/frame_compose.cpp platform/sdl/pointer_arrow.cpp)  # the window's frame, minus SDL
-target_link_libraries(qvweb PUBLIC qvplatform)
+add_library(qvweb STATIC ${QV_WEB_SOURCES})
+target_link_libraries(qvweb PUBLIC qvframe)
 
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)

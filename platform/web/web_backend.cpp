@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "platform/frame/frame_compose.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
-#include "platform/sdl/frame_compose.h"
 #include "platform/web/web_events.h"
 #include "platform/web/web_js.h"
 
@@ -160,11 +160,11 @@ class WebBackend : public host::Backend {
     last_turn_ = now_ms();
   }
 
-  bool text_blinks() const { return screen::mode == screen::Mode::Text && sdl::text_has_blink(); }
+  bool text_blinks() const { return screen::mode == screen::Mode::Text && frame::text_has_blink(); }
 
   bool dirty(int64_t now) const {
     if (screen::serial != shown_serial_) return true;
-    return text_blinks() && sdl::blink_visible(now) != shown_blink_;
+    return text_blinks() && frame::blink_visible(now) != shown_blink_;
   }
 
   // When the game next needs a look: the wall clock's next second (the
@@ -174,7 +174,7 @@ class WebBackend : public host::Backend {
     int64_t wall = (int64_t)qv_js_epoch_ms();
     int64_t wake = now + (1000 - wall % 1000) + 1;
     if (text_blinks()) {
-      int64_t flip = (now / sdl::BLINK_HALF_PERIOD_MS + 1) * sdl::BLINK_HALF_PERIOD_MS;
+      int64_t flip = (now / frame::BLINK_HALF_PERIOD_MS + 1) * frame::BLINK_HALF_PERIOD_MS;
       if (flip < wake) wake = flip;
     }
     int64_t due = feed_.next_due();
@@ -183,8 +183,8 @@ class WebBackend : public host::Backend {
   }
 
   void present(int64_t now) {
-    shown_blink_ = sdl::blink_visible(now);
-    sdl::compose_frame(frame_, shown_blink_);
+    shown_blink_ = frame::blink_visible(now);
+    frame::compose_frame(frame_, shown_blink_);
     shown_serial_ = screen::serial;
     // The canvas wants the bytes R, G, B, A; the frame holds 0xAARRGGBB.
     int n = frame_.w * frame_.h;
@@ -208,8 +208,8 @@ class WebBackend : public host::Backend {
   uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
   int64_t last_turn_ = 0;
-  sdl::Frame frame_;
-  uint32_t rgba_[sdl::FRAME_MAX_W * sdl::FRAME_MAX_H];
+  frame::Frame frame_;
+  uint32_t rgba_[frame::FRAME_MAX_W * frame::FRAME_MAX_H];
 };
 
 }  // namespace

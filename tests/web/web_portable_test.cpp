@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "headless_png.h"
+#include "platform/headless/png_plain.h"
 #include "platform/host/host.h"
-#include "platform/web/png_plain.h"
 #include "platform/web/web_events.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST(PlainPng, DecodesToTheSamePaletteAndPixels) {
     std::vector<uint8_t> indices((size_t)c.width * c.height);
     for (size_t i = 0; i < indices.size(); i++) indices[i] = (uint8_t)((i * 7 + i / 13) % 16);
     indices[0] |= 0xF0;  // bits above the palette's four are not part of the picture
-    std::vector<uint8_t> png = qv::web::plain_png(c.width, c.height, indices.data(), colours);
+    std::vector<uint8_t> png = qv::headless::plain_png(c.width, c.height, indices.data(), colours);
 
     const char* path = "plain.png";
     std::ofstream(path, std::ios::binary).write((const char*)png.data(), (std::streamsize)png.size());

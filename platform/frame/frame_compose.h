@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/frame/letterbox.h"
 
-namespace qv::sdl {
+namespace qv::frame {
 
 constexpr int FRAME_MAX_W = 640;
 constexpr int FRAME_MAX_H = 400;  // the text screen: 25 rows of 16 pixels
@@ -35,4 +35,4 @@ Box changed_rect(const Frame& before, const Frame& now);
 // The game's arrow, tip at (x, y), clipped to the frame.
 void draw_pointer_arrow(Frame& frame, int x, int y);
 
-}  // namespace qv::sdl
+}  // namespace qv::frame

@@ -1,9 +1,9 @@
 // Code page 437 as UTF-8, for the text dumps and the terminal echo of the
 // text screen. Code 0 shows as a space; 1..31 and 127 are the PC's graphic
 // symbols, not control characters.
-#include "dump/cp437.h"
+#include "charset/cp437.h"
 
-namespace qv::dump {
+namespace qv::charset {
 namespace {
 
 // Escapes keep the table plain ASCII; each row lists 16 codes.
@@ -38,4 +38,4 @@ std::string cp437_to_utf8(const uint8_t* bytes, size_t count) {
   return s;
 }
 
-}  // namespace qv::dump
+}  // namespace qv::charset

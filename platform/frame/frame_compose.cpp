@@ -1,11 +1,11 @@
 // Turning the page or the text screen into the colours the window shows.
-#include "platform/sdl/frame_compose.h"
+#include "platform/frame/frame_compose.h"
 
 #include <cstring>
 
 #include "platform/screen/screen.h"
 
-namespace qv::sdl {
+namespace qv::frame {
 
 bool blink_visible(int64_t now_ms) { return (now_ms / BLINK_HALF_PERIOD_MS) % 2 == 0; }
 
@@ -58,4 +58,4 @@ Box changed_rect(const Frame& before, const Frame& now) {
   return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::frame

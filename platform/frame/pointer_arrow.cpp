@@ -1,8 +1,8 @@
 // The game's own mouse pointer: a white arrow with a black edge, its hot
 // spot at the tip.
-#include "platform/sdl/frame_compose.h"
+#include "platform/frame/frame_compose.h"
 
-namespace qv::sdl {
+namespace qv::frame {
 
 namespace {
 
@@ -34,4 +34,4 @@ void draw_pointer_arrow(Frame& frame, int x, int y) {
   }
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::frame

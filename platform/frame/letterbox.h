@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qv::sdl {
+namespace qv::frame {
 
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
@@ -110,4 +110,4 @@ inline Box reach_in_box(const Box& changed, int src_w, int src_h, int scaled_w, 
   return Box{box.x + x.lo, box.y + y.lo, x.hi - x.lo, y.hi - y.lo};
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::frame

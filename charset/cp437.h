@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qv::dump {
+namespace qv::charset {
 
 // One character as UTF-8 (1 to 3 bytes, NUL-terminated); 0 reads as a space.
 const char* cp437_utf8(uint8_t ch);
@@ -13,4 +13,4 @@ const char* cp437_utf8(uint8_t ch);
 // count bytes as UTF-8, a NUL byte as a space.
 std::string cp437_to_utf8(const uint8_t* bytes, size_t count);
 
-}  // namespace qv::dump
+}  // namespace qv::charset

@@ -1,10 +1,10 @@
 // Building the plain PNG: signature, IHDR, PLTE, one IDAT of stored
 // blocks, IEND, each chunk with its CRC.
-#include "platform/web/png_plain.h"
+#include "platform/headless/png_plain.h"
 
 #include <cstddef>
 
-namespace qv::web {
+namespace qv::headless {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::vector<uint8_t> plain_png(int width, int height, const uint8_t* indices, co
   return png;
 }
 
-}  // namespace qv::web
+}  // namespace qv::headless

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace qv::web {
+namespace qv::headless {
 
 // width x height palette indices (the low four bits count), one byte each,
 // row by row; colours as 0xRRGGBB. Returns the whole file.
 std::vector<uint8_t> plain_png(int width, int height, const uint8_t* indices, const uint32_t (&colours)[16]);
 
-}  // namespace qv::web
+}  // namespace qv::headless
