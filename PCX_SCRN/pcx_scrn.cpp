@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "PCX_SCRN/pcx_scrn.h"
 #include "toolkit/kit.h"
 
@@ -81,8 +85,20 @@ void UnpackPcxFile(unsigned char* buffer, FILE* file) {
 // whole: a header cut short, a foreign first byte, inverted bounds, and
 // lines of no bytes or wider than the page.
 uint16_t Draw_a_pcx_screen(const char* path) {
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return 0;
+  // DEPARTURE: only a plain file is a picture; a pipe or a device at the
+  // name is no picture and cannot hold start-up up (see DEPARTURES.md).
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return 0;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return 0;
+  }
 
   if (fread(header, 1, sizeof header, file) == sizeof header && header[0] == 10) {
     uint16_t xmin = Word_at(4), ymin = Word_at(6), xmax = Word_at(8), ymax = Word_at(10);

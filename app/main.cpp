@@ -1,6 +1,7 @@
 // The command line: choose the window or the headless runner, then run the
 // game and hold its farewell screen for a moment.
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,11 @@ void hold_farewell() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // DEPARTURE: a file-size limit is a full disk to the save, and a reader
+  // gone from standard output costs the farewell's echo, not the game
+  // (see DEPARTURES.md).
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   qv::app::prepare_runtime();
   Options o = parse_options(argc, argv);
   host::seed_given = o.seed_given;

@@ -5,6 +5,7 @@
 #include "dial10/dial10.h"
 #include "help/help.h"
 #include "scores/hi_score.h"
+#include "toolkit/clock.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
@@ -134,7 +135,7 @@ void Play_dial(void) {
       if (Check_dial() == 1) {
         Win_ring();
         Dial_phase = DIAL_OFF;  // the name entry has a screen of its own
-        Save_score();
+        Save_score(COLUMN_VUZO10, Finishing_time());
         return;
       }
       Wrong_dial_message(15);

@@ -156,7 +156,8 @@ TEST_F(ScoreFile, SavedTableLoadsBackByteForByte) {
     for (int j = 0; j < 3; j++) {
       std::memset(hi_score[i].best_name[j], 'a' + i, 12);  // bytes after the NUL travel too
       std::snprintf(hi_score[i].best_name[j], 12, "P%d-%d", i, j);
-      hi_score[i].best_time[j] = (int16_t)(i * 1000 - j * 3000 + 7);
+      // Times a game can finish in; the carried rows 8 and 9 take anything.
+      hi_score[i].best_time[j] = (int16_t)(i < RANKED_ROWS ? i * 1000 + j * 20 + 7 : i * 1000 - j * 3000 + 7);
     }
   Score_row saved[SCORE_ROWS];
   std::memcpy(saved, hi_score, sizeof saved);
@@ -351,7 +352,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   ASSERT_EQ(Save(), 0);
   const Bytes old = Read_file(SAVE_FILE_NAME);
 
-  hi_score[5].best_time[0] = 777;
+  hi_score[5].best_time[0] = 737;
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -371,7 +372,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   std::vector<std::string> left = Folder_entries();
   ASSERT_EQ(left.size(), 2u);
   const std::string temp = left[0] == "QV1.SAV" ? left[1] : left[0];
-  EXPECT_EQ(temp.rfind("QV1.SAV.", 0), 0u) << temp;
+  EXPECT_EQ(temp.rfind(".QV1.SAV.", 0), 0u) << temp;
   EXPECT_EQ(Read_file(temp.c_str()).size(), 100u) << "killed in the middle of its write";
 
   // Files that only look alike, and one a save still running holds locked.
@@ -389,7 +390,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   close(held);
   Fill_table(0);
   EXPECT_EQ(Load(), 0);
-  EXPECT_EQ(hi_score[5].best_time[0], 777);
+  EXPECT_EQ(hi_score[5].best_time[0], 737);
 }
 
 TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {

@@ -37,6 +37,11 @@ void Add_clock_seconds(int16_t seconds) {
   for (int16_t i = 0; i < seconds; i++) Count_one_second();
 }
 
+int16_t Finishing_time(void) {
+  int32_t reading = (int32_t)Bonus_time_min * 100 + Bonus_time_sec;
+  return reading < 0 || reading > CLOCK_READING_MAX ? (int16_t)CLOCK_READING_MAX : (int16_t)reading;
+}
+
 void Show_time(int16_t mode) {
   int16_t x = mse_xin, y = mse_yin;
   int hidden = 0;

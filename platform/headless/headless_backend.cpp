@@ -21,8 +21,11 @@ class HeadlessBackend : public host::VirtualClockBackend {
       : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
 
   bool open(std::string&) override {
-    // Ctrl+C ends the run as a close does, at the next read or pause.
+    // Ctrl+C, a request to end and a hang-up end the run as a close does,
+    // at the next read or pause.
     std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    std::signal(SIGHUP, on_interrupt);
     return true;
   }
 

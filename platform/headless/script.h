@@ -2,6 +2,7 @@
 // program's input reads and pauses. Parsing checks the whole script before
 // the program starts, so a typo never surfaces halfway through a run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,8 +50,11 @@ struct ParseResult {
 
 ParseResult parse_script(std::string_view text);
 
-// Reads and parses a script file; a file that cannot be read is one error
-// at line 0.
+// The largest script a run takes: far more than any run needs.
+constexpr size_t MAX_SCRIPT_BYTES = 16 * 1024 * 1024;
+
+// Reads and parses a script file; a file that cannot be read, or one larger
+// than MAX_SCRIPT_BYTES, is one error at line 0.
 ParseResult load_script(const std::string& path);
 
 // The name of a key as a script writes it ("Enter", "F3", "a") to its DOS

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include <unistd.h>
+
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 
@@ -94,6 +96,17 @@ void close_now() {
     hook();
   }
   end_program(close_status);
+}
+
+void display_lost() {
+  if (void (*hook)(void) = close_hook) {
+    close_hook = nullptr;
+    hook();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Not exit(): what runs at exit may reach for the display again.
+  _exit(DISPLAY_LOST_STATUS);
 }
 
 void end_program(int status) {

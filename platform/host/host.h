@@ -48,6 +48,12 @@ extern int close_status;
 // End the program with this status (close hook not run).
 [[noreturn]] void end_program(int status);
 
+// The display went away under the window (the X server ended): the close
+// hook runs as on a close, so a name being typed is kept, and the program
+// ends at once with DISPLAY_LOST_STATUS, touching the display no more.
+constexpr int DISPLAY_LOST_STATUS = 4;
+[[noreturn]] void display_lost();
+
 // Console rows 1 .. the cursor's row of the text screen, written to standard
 // output as UTF-8: the DOS screen stayed in the console when a program ended.
 void echo_text_screen();

@@ -118,4 +118,8 @@ class SdlBackend : public host::Backend {
   int windowed_w_ = 0, windowed_h_ = 0;  // restored when fullscreen is left
 };
 
+// A hang-up ends the game as a close does; a lost display as a close too,
+// with host::DISPLAY_LOST_STATUS (sdl_signals.cpp).
+void watch_hangup_and_display();
+
 }  // namespace qv::sdl
