@@ -26,10 +26,12 @@ int16_t Save(void);         // the table as it stands: 0 saved, 1 not
 // the place 0..7, or RANKED_ROWS when it does not rank.
 int16_t Rank_into(Score_row* table, int16_t column, int16_t time, const char* name);
 
-// Times ranked in this run and not yet in the file. Save_ranked reads the
-// file as it now is (another game may have saved meanwhile), ranks these
-// into it, writes it and shows it: 0 saved, 1 not (they are kept for the
-// next save). Reload_scores only reads it in the same way.
+// Times ranked in this run (into hi_score too) and not yet in the file.
+// Save_ranked reads the file as it now is (another game may have saved
+// meanwhile), ranks these into it, writes it and shows it; a missing or
+// broken file is replaced by hi_score as it stands, which holds them. 0
+// saved, 1 not (they are kept for the next save). Reload_scores only reads
+// the file in the same way.
 extern Score_row Unsaved_score[RANKED_ROWS];
 void Note_unsaved(int16_t column, int16_t time, const char* name);
 void Clear_unsaved(void);
