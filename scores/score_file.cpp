@@ -55,8 +55,7 @@ static void Unpack_table(const unsigned char* in, Score_row* table) {
   for (int i = 0; i < SCORE_ROWS; i++) {
     const unsigned char* row = in + i * ROW_BYTES;
     std::memcpy(table[i].best_name, row, 36);
-    for (int j = 0; j < 3; j++)
-      table[i].best_time[j] = (int16_t)(uint16_t)(row[36 + 2 * j] | (row[37 + 2 * j] << 8));
+    for (int j = 0; j < 3; j++) table[i].best_time[j] = (int16_t)(uint16_t)(row[36 + 2 * j] | (row[37 + 2 * j] << 8));
   }
 }
 

@@ -26,9 +26,7 @@ bool write_all(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-std::string reason(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
+std::string reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // A device or a pipe at the name is written into as it is: it is never
 // removed or replaced, whatever happens to the write.

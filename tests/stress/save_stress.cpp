@@ -133,11 +133,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     long v = std::atol(argv[i + 1]);
-    if (a == "--processes") o.processes = (int)v;
-    else if (a == "--saves") o.saves = (int)v;
-    else if (a == "--kills") o.kills = (int)v;
-    else if (a == "--seed") o.seed = (uint32_t)v;
-    else Fail("unknown option " + a);
+    if (a == "--processes")
+      o.processes = (int)v;
+    else if (a == "--saves")
+      o.saves = (int)v;
+    else if (a == "--kills")
+      o.kills = (int)v;
+    else if (a == "--seed")
+      o.seed = (uint32_t)v;
+    else
+      Fail("unknown option " + a);
   }
   if (o.processes < 1 || o.saves < 1 || (long)o.processes * o.saves > 3L * COLUMN_TIMES) Fail("bad sizes");
   unlink(qv::SAVE_FILE_NAME);
@@ -216,8 +221,9 @@ int main(int argc, char** argv) {
     }
   }
   if (o.kills == 0 && checked != (long)o.processes * o.saves) Fail("a game did not log all its saves");
-  std::printf("save_stress: %d games x %d saves, %d killed: %ld saves reported, 0 failed, the file valid after each; "
-              "%.1f s, %.0f saves a second\n",
-              o.processes, o.saves, killed, checked, seconds, checked / seconds);
+  std::printf(
+      "save_stress: %d games x %d saves, %d killed: %ld saves reported, 0 failed, the file valid after each; "
+      "%.1f s, %.0f saves a second\n",
+      o.processes, o.saves, killed, checked, seconds, checked / seconds);
   return 0;
 }
