@@ -51,8 +51,9 @@ constexpr const char USAGE[] =
     "  close            as if the window were closed\n"
     "\n"
     "Exit status: 0 after the farewell or a close; 1 when start-up cannot go on (no\n"
-    "display, no mouse); 2 for a bad option or script; 3 when a headless run lost\n"
-    "a snapshot or dump it could not write.\n";
+    "display, no mouse); 2 for a bad option or script (or one past 16 MiB); 3 when\n"
+    "a headless run lost a snapshot or dump it could not write; 4 when the display\n"
+    "went away (a name being typed is kept).\n";
 
 struct Options {
   bool headless = false;

@@ -110,7 +110,8 @@ int16_t Save_score(int16_t column, int16_t time) {
   // A clock reading of 9999 or more is no finishing time.
   if (time < 0 || time >= NO_TIME) return SCORE_NOT_RANKED;
 
-  // The board as it now is: another game may have saved since start-up.
+  // DEPARTURE: the board as it now is, since another game may have saved
+  // since start-up (see DEPARTURES.md, two games, one file).
   Reload_scores();
   Entry_column = column;
   Entry_time = time;

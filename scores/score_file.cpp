@@ -278,7 +278,8 @@ static bool Is_temp_name(const char* name) {
   return true;
 }
 
-// A save killed half-way leaves its temporary file behind. Only a save that
+// DEPARTURE: a save killed half-way leaves its temporary file behind (see
+// DEPARTURES.md, two games, one file). Only a save that
 // holds the folder's lock clears them, so none of them belongs to a save
 // still running; and it removes only what carries every mark of one of
 // ours: the name, a plain file with one link, made by this user, with no
@@ -312,8 +313,9 @@ static bool Save_place_is_read_only(int dir) {
   return (st.st_mode & 0222) == 0 || faccessat(dir, SAVE_FILE_NAME, W_OK, 0) != 0;
 }
 
-// The mode the new file takes: the old file's permissions when there is
-// one, so that a private or a shared table stays so; else a new file's.
+// DEPARTURE: the mode the new file takes is the old file's permissions when
+// there is one, so that a private or a shared table stays so; else a new
+// file's (see DEPARTURES.md).
 static mode_t New_file_mode(int dir) {
   struct stat st;
   if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;

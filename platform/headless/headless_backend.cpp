@@ -21,8 +21,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
       : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
 
   bool open(std::string&) override {
-    // Ctrl+C, a request to end and a hang-up end the run as a close does,
-    // at the next read or pause.
+    // DEPARTURE: Ctrl+C, a request to end and a hang-up end the run as a
+    // close does, at the next read or pause (see DEPARTURES.md, name entry).
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
     std::signal(SIGHUP, on_interrupt);

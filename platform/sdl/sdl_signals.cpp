@@ -11,12 +11,13 @@ namespace qv::sdl {
 
 namespace {
 
-// SDL turns SIGTERM into a quit event, which ends the game as a close does;
-// a hang-up is passed on as one.
+// DEPARTURE: SDL turns SIGTERM into a quit event, which ends the game as a
+// close does; a hang-up is passed on as one (see DEPARTURES.md, name entry).
 extern "C" void on_hangup(int) { kill(getpid(), SIGTERM); }
 
-// Xlib calls this when the connection to the X server is lost, and ends the
-// program with status 1 if it returns; it never does.
+// DEPARTURE: Xlib calls this when the connection to the X server is lost,
+// and ends the program with status 1 if it returns; it never does (see
+// DEPARTURES.md, name entry).
 extern "C" int on_display_lost(void*) { host::display_lost(); }
 
 }  // namespace
