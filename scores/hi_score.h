@@ -18,7 +18,7 @@ static_assert(sizeof(Score_row) == 42, "a row is 42 bytes in memory and on disk"
 
 extern Score_row hi_score[SCORE_ROWS];
 
-int16_t Load(void);         // 0 loaded, 1 not
+int16_t Load(void);         // 0 loaded, 1 not; start-up's: no unsaved times yet
 void Default_scores(void);  // rows 0 to 7 empty: no name, NO_TIME
 int16_t Save(void);         // the table as it stands: 0 saved, 1 not
 

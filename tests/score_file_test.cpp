@@ -510,6 +510,7 @@ TEST_F(ScoreFile, AnotherUsersSaveLeavesTheFilesOfOthersAlone) {
     Fill_table(NO_TIME);
     _exit(Save() == 0 ? 0 : 1);
   });
+  if (status == 90) GTEST_SKIP() << "cannot become the user nobody here";
   EXPECT_EQ(status, 0) << "nobody's save into the shared folder";
   EXPECT_EQ(access("QV1.SAV.keep01", F_OK), 0);
   EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
