@@ -8,6 +8,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -151,7 +152,9 @@ void Dial_10(void) {
   cleardevice();
   Dial_init();
   Make_dial();
+  Shown_screen = SHOWN_VUZO10;
   Play_dial();
+  Shown_screen = SHOWN_NONE;
 }
 
 }  // namespace qv

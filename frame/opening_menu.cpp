@@ -12,6 +12,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -75,6 +76,7 @@ static void Draw_menu(void) {
 
   for (i = BTN_INSTRUCTIONS; i <= BTN_VUZO10; i++) Make_Button(i);
   Game = GAME_MENU;
+  Shown_screen = SHOWN_NONE;
 }
 
 void Opening_menu(void) {

@@ -9,6 +9,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -53,6 +54,7 @@ static void Draw_entry_screen(void) {
   char place[16];
 
   cleardevice();
+  Shown_screen = SHOWN_NAME_ENTRY;
   setcolor(15);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);

@@ -9,7 +9,7 @@
 namespace qv {
 
 int16_t Current_time;
-struct time timepr;
+time_of_day timepr;
 
 // Past 99 minutes the seconds run on unwrapped. They stop where
 // minutes x 100 + seconds reaches the largest 16-bit value, so a session

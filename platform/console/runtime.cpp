@@ -23,7 +23,7 @@ int getch(void) {
 
 void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
 
-void gettime(struct time* timep) {
+void gettime(time_of_day* timep) {
   host::TimeOfDay t = host::backend().time_of_day();
   timep->hour = (unsigned char)t.hour;
   timep->min = (unsigned char)t.min;
