@@ -11,12 +11,9 @@
 #include "app/state_dump.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
+#include "frame/version.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
-
-#ifndef QV_VERSION
-#define QV_VERSION "1.1"
-#endif
 
 namespace {
 
@@ -111,7 +108,7 @@ Options parse_options(int argc, char** argv) {
       std::exit(0);
     } else if (name == "--version") {
       no_value();
-      std::printf("quorvane %s\n", QV_VERSION);
+      std::printf("quorvane %s\n", qv::VERSION);
       std::exit(0);
     } else if (name == "--headless") {
       no_value();

@@ -5,6 +5,7 @@
 #include "dial10/dial10.h"
 #include "find9/find9.h"
 #include "frame/frame.h"
+#include "frame/version.h"
 #include "help/help.h"
 #include "maze8/maze8.h"
 #include "scores/hi_score.h"
@@ -58,7 +59,7 @@ static void Draw_menu(void) {
   settextstyle(0, 0, 1);
   settextjustify(0, 0);
   setcolor(7);
-  outtextxy(50, 320, "Version 1.1");
+  outtextxy(50, 320, VERSION_LINE);
   outtextxy(50, 338, "Quorvane developers - free to share");
 
   // A name field read from a file need not end in a NUL: show its 12 bytes.
