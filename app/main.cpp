@@ -79,6 +79,7 @@ bool parse_seed(std::string_view text, uint32_t& seed) {
   return true;
 }
 
+// DEPARTURE: the command line and the headless runner are additions (DEPARTURES.md, Today's machines).
 Options parse_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; i++) {
@@ -155,6 +156,7 @@ std::unique_ptr<host::Backend> headless_backend(const Options& o) {
 }
 
 // The farewell stays up until a key, a click, a close or five seconds.
+// DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();

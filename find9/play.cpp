@@ -36,6 +36,7 @@ static void Report_wrong(int16_t n) {
   // The DOS program added the seconds and carried a minute with no cap, so
   // 99:58 became 100:00; counted as clock seconds they stop where the clock
   // itself stops.
+  // DEPARTURE: the penalty counted as clock seconds, capped as the clock is (DEPARTURES.md, Dizu 9's penalty).
   Add_clock_seconds(WRONG_PENALTY_SECONDS);
 }
 

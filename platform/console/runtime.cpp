@@ -74,6 +74,7 @@ char* itoa(int value, char* string, int radix) {
   return string;
 }
 
+// DEPARTURE: a start-up failure gives its reason and status 1 (DEPARTURES.md, Failures say so).
 void fail_exit(const char* line) {
   std::fputs(line, stdout);
   std::fputc('\n', stdout);
