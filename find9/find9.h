@@ -19,7 +19,7 @@ extern int16_t FIND9[30][30];
 // and cleared wherever its fill changes colour.
 extern uint8_t MARK9[NINE_COLUMNS][NINE_ROWS];
 
-// Where the running game stands, for the dump: off the screen, being
+// Where the game stands (the dump's "phase"): over or not begun, being
 // played, or showing its solution.
 constexpr int16_t NINE_OFF = 0;
 constexpr int16_t NINE_PLAYING = 1;

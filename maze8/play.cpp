@@ -47,11 +47,11 @@ static int16_t Hex_holding(int16_t x, int16_t y) {
 }
 
 // The DOS rule for a press on the board is what the screen shows there: the
-// colour under the pointer, looked for below digits and outlines (colour 8),
-// decides whether the press toggles anything and which way, and the hex
-// nearest it is the one toggled. A press that reads neither fill does
-// nothing, wherever it lies. Kept in this one routine so that play keeps
-// that rule while the selection itself lives in H_SELECTED.
+// colour under the pointer, looked for below digits and redrawn outlines
+// (colour 8), decides whether the press toggles anything and which way; a
+// press that reads neither fill does nothing, wherever it lies. Kept in
+// this one routine so that play keeps that rule while the selection itself
+// lives in H_SELECTED.
 int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected) {
   int16_t y = py, index, held;
   unsigned c;
