@@ -8,6 +8,7 @@
 #include "scores/name_entry.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -36,6 +37,7 @@ static const char* Entry_name_text(void) {
 
 // The window closed while the name was being typed: keep what was typed,
 // so that the ranked time goes into the file all the same.
+// DEPARTURE: a close during the name entry keeps the name and saves (DEPARTURES.md, Name entry).
 static void Keep_entry_on_close(void) {
   Store_entry();
   Note_unsaved(Entry_column, Entry_time, Entry_name_text());
@@ -46,6 +48,7 @@ static void Draw_entry_screen(void) {
   char place[16];
 
   cleardevice();
+  Shown_screen = SHOWN_NAME_ENTRY;
   setcolor(15);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);
@@ -91,6 +94,7 @@ static void Read_name(void) {
 // the time stays on the board for this run, and the player hears of it
 // before the game goes on. Ends on a key (left unread) or a click, after
 // its release, so the press cannot run on into the caller's next wait.
+// DEPARTURE: a time that cannot be saved is told (DEPARTURES.md, Best-times file).
 static void Tell_time_not_saved(void) {
   Entry_phase = ENTRY_NOT_SAVED;
   setcolor(15);
@@ -110,8 +114,8 @@ int16_t Save_score(int16_t column, int16_t time) {
   // A clock reading of 9999 or more is no finishing time.
   if (time < 0 || time >= NO_TIME) return SCORE_NOT_RANKED;
 
-  // DEPARTURE: the board as it now is, since another game may have saved
-  // since start-up (see DEPARTURES.md, two games, one file).
+  // DEPARTURE: ranked into the file as it now is (DEPARTURES.md, Two games, one file).
+  // Another game may have saved since start-up.
   Reload_scores();
   Entry_column = column;
   Entry_time = time;

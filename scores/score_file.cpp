@@ -102,8 +102,9 @@ static bool Possible_time(int16_t t) {
   return t / 100 == 99 || t % 100 <= 59;
 }
 
-// DEPARTURE: a time no game can write (negative, 60 seconds or more below
-// the 99th minute, past 9999) is an empty place (see DEPARTURES.md).
+// DEPARTURE: a time no game can write is an empty place (DEPARTURES.md, Best-times file).
+// That is a negative one, 60 seconds or more below the 99th minute, or one
+// past 9999.
 static void Empty_impossible_times(Score_row* table) {
   for (int i = 0; i < RANKED_ROWS; i++)
     for (int j = 0; j < 3; j++)
@@ -144,6 +145,7 @@ static int16_t Check_file(const unsigned char* file, int got, Score_row* table) 
 // table bytes go straight into the live table, so a file that fails only
 // the check has already replaced it (start-up then puts in the defaults).
 // A run starts here, with no times of its own waiting to be saved.
+// DEPARTURE: any file is read safely, and only a plain file (DEPARTURES.md, Best-times file).
 int16_t Load(void) {
   Clear_unsaved();
   int dir = Open_folder();
@@ -278,9 +280,9 @@ static bool Is_temp_name(const char* name) {
   return true;
 }
 
-// DEPARTURE: a save killed half-way leaves its temporary file behind (see
-// DEPARTURES.md, two games, one file). Only a save that
-// holds the folder's lock clears them, so none of them belongs to a save
+// DEPARTURE: a killed save's file goes at the next save, nothing else does (DEPARTURES.md, Two games, one file).
+// A save killed half-way leaves its temporary file behind. Only a save
+// that holds the folder's lock clears them, so none of them belongs to a save
 // still running; and it removes only what carries every mark of one of
 // ours: the name, a plain file with one link, made by this user, with no
 // permissions, no bigger than a save file.
@@ -306,6 +308,7 @@ static void Remove_stale_temps(int dir) {
 // A best-times file or folder someone made read-only stays as it is, as
 // when DOS refused to open the file for writing. Judged by the modes as
 // well, because the super-user may write anything.
+// DEPARTURE: read-only stays read-only, even for the super-user (DEPARTURES.md, Best-times file).
 static bool Save_place_is_read_only(int dir) {
   struct stat st;
   if (fstat(dir, &st) != 0 || (st.st_mode & 0222) == 0 || faccessat(dir, ".", W_OK, 0) != 0) return true;
@@ -313,9 +316,8 @@ static bool Save_place_is_read_only(int dir) {
   return (st.st_mode & 0222) == 0 || faccessat(dir, SAVE_FILE_NAME, W_OK, 0) != 0;
 }
 
-// DEPARTURE: the mode the new file takes is the old file's permissions when
-// there is one, so that a private or a shared table stays so; else a new
-// file's (see DEPARTURES.md).
+// DEPARTURE: the new file keeps the old one's permissions (DEPARTURES.md, Best-times file).
+// So a private or a shared table stays so; with no old file, a new file's.
 static mode_t New_file_mode(int dir) {
   struct stat st;
   if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
@@ -331,6 +333,7 @@ static void Remove_own_temp(int dir, const char* name, int fd) {
   if (mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) unlinkat(dir, name, 0);
 }
 
+// DEPARTURE: a new file renamed over the old one, and a failure told (DEPARTURES.md, Best-times file).
 // Writes the table in memory as the file: beside the old one first, flushed
 // to disk, then renamed over it, so a full disk or a crash never costs the
 // old times, and a link planted at the name is replaced, never written
@@ -375,9 +378,9 @@ int16_t Save(void) {
   return result;
 }
 
-// DEPARTURE: another game may have saved since this one read the file, so
-// the file is read again under the lock and this run's new times ranked
-// into it (see DEPARTURES.md).
+// DEPARTURE: the new times are ranked into the file as it now is (DEPARTURES.md, Two games, one file).
+// Another game may have saved since this one read the file, so the file is
+// read again under the lock.
 int16_t Save_ranked(void) {
   int dir = Open_folder();
   if (dir < 0) return 1;

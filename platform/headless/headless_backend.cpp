@@ -21,8 +21,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
       : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
 
   bool open(std::string&) override {
-    // DEPARTURE: Ctrl+C, a request to end and a hang-up end the run as a
-    // close does, at the next read or pause (see DEPARTURES.md, name entry).
+    // DEPARTURE: Ctrl+C, SIGTERM and a hang-up end the run as a close does (DEPARTURES.md, Name entry).
+    // That is at the next read or pause.
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
     std::signal(SIGHUP, on_interrupt);

@@ -11,13 +11,13 @@ namespace qv::sdl {
 
 namespace {
 
-// DEPARTURE: SDL turns SIGTERM into a quit event, which ends the game as a
-// close does; a hang-up is passed on as one (see DEPARTURES.md, name entry).
+// DEPARTURE: a hang-up ends the game as a close does (DEPARTURES.md, Name entry).
+// SDL turns SIGTERM into a quit event, so a hang-up is passed on as one.
 extern "C" void on_hangup(int) { kill(getpid(), SIGTERM); }
 
-// DEPARTURE: Xlib calls this when the connection to the X server is lost,
-// and ends the program with status 1 if it returns; it never does (see
-// DEPARTURES.md, name entry).
+// DEPARTURE: a lost display keeps the name typed so far, status 4 (DEPARTURES.md, Name entry).
+// Xlib calls this when the connection to the X server is lost, and ends
+// the program with status 1 if it returns; it never does.
 extern "C" int on_display_lost(void*) { host::display_lost(); }
 
 }  // namespace
