@@ -6,7 +6,7 @@
 #   make build  the release programs in build/release
 #   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
-#   make fuzz   libFuzzer runs of the file and script readers, then a long monkey run
+#   make fuzz   libFuzzer runs of the file and script readers, a long monkey run, the save stress
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
