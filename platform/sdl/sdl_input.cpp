@@ -130,10 +130,31 @@ void SdlBackend::warp_pointer(int x, int y) {
   SDL_WarpMouseInWindow(window_, w.x, w.y);
 }
 
+// Away while the window has not the keyboard focus or is minimized or
+// hidden. Going away lets go of the buttons at once: the release may come
+// to another window, or not at all.
+bool SdlBackend::window_state(const SDL_WindowEvent& ev) {
+  if (!window_ || ev.windowID != SDL_GetWindowID(window_)) return false;  // the hidden renderer's window
+  switch (ev.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+    default: return false;
+  }
+  bool away = !focused_ || minimized_;
+  if (away == host::away) return false;
+  return host::focus_changed(away);
+}
+
 bool SdlBackend::handle_event(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: host::close_now();
     case SDL_WINDOWEVENT:
+      if (window_state(ev.window)) return true;
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE: host::close_now();
         case SDL_WINDOWEVENT_EXPOSED:
