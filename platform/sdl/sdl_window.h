@@ -59,9 +59,10 @@ class SdlBackend : public host::Backend {
   bool show_offscreen(const SDL_Rect& changed);
 
   // sdl_input.cpp
-  bool pump_events(bool one_button_change);      // true when any event came
-  bool handle_event(const SDL_Event& ev);        // true when a mouse button changed
-  bool window_state(const SDL_WindowEvent& ev);  // focus and minimizing; true when a button was let go
+  bool pump_events(bool one_button_change);  // true when any event came
+  bool handle_event(const SDL_Event& ev);    // true when a mouse button changed
+  // Focus, minimizing and hiding; true when a button was let go.
+  bool window_state(const SDL_WindowEvent& ev);
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
   // The letterbox and the drawable-to-window scale, as the window stands now.
@@ -116,8 +117,10 @@ class SdlBackend : public host::Backend {
   bool event_held_ = false;
   SDL_Event held_event_{};
   int64_t held_due_ = 0;
-  int windowed_w_ = 0, windowed_h_ = 0;      // restored when fullscreen is left
-  bool focused_ = true, minimized_ = false;  // away unless focused and on show
+  int windowed_w_ = 0, windowed_h_ = 0;  // restored when fullscreen is left
+
+  // Away unless focused and on show.
+  bool focused_ = true, minimized_ = false;
 };
 
 }  // namespace qv::sdl
