@@ -61,7 +61,7 @@ class Pause : public ::testing::Test {
   }
 };
 
-TEST_F(Pause, TheCoverHidesEverythingAndTheScreenDrawingStateAndPositionComeBackExactly) {
+TEST_F(Pause, TheCoverHidesEverythingAndTheScreenAndDrawingStateComeBackExactly) {
   const qvtest::Pixels board = qvtest::whole_page();
   setcolor(13);
   setfillstyle(1, 4);
@@ -113,10 +113,10 @@ TEST_F(Pause, TheCoverHidesEverythingAndTheScreenDrawingStateAndPositionComeBack
   linesettingstype lines;
   getlinesettings(&lines);
   EXPECT_EQ(lines.thickness, LINE_THICK);
-  // The press is judged where the polling loop read the mouse, not where
-  // the closing click was.
-  EXPECT_EQ(mse_xin, 111);
-  EXPECT_EQ(mse_yin, 222);
+  // A press right after is judged where the pointer is now (where the
+  // closing click was), not where it was when the window went away.
+  EXPECT_EQ(mse_xin, 300);
+  EXPECT_EQ(mse_yin, 300);
   EXPECT_EQ(host::mouse.buttons, 0);
 }
 

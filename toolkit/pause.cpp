@@ -65,7 +65,6 @@ void Pause_while_away(void) {
   struct fillsettingstype fill_was;
   struct textsettingstype text_was;
   int colour_was = getcolor();
-  int16_t x = mse_xin, y = mse_yin;
 
   if (imagesize(0, 0, 639, 349) > sizeof Pausestore) return;
   getlinesettings(&line_was);
@@ -84,8 +83,8 @@ void Pause_while_away(void) {
   settextstyle(text_was.font, text_was.direction, text_was.charsize);
   settextjustify(text_was.horiz, text_was.vert);
   setcolor(colour_was);
-  mse_xin = x;
-  mse_yin = y;
+  // A press right after is judged where the pointer is now.
+  m_readloc();
 }
 
 }  // namespace qv

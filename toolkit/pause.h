@@ -12,8 +12,8 @@ int16_t Away_from_game(void);
 
 // Saves the whole screen and covers it; once the window is back, waits for a
 // click or a key, which does nothing else (the key is read, the mouse button
-// awaited until it is let go); then puts the screen back exactly, and the
-// drawing state and the mouse position last read as they were. Called by
+// awaited until it is let go); then puts the screen back exactly and the
+// drawing state as it was, and reads the mouse's position afresh. Called by
 // the clock, so only a screen with a running clock is ever covered.
 void Pause_while_away(void);
 

@@ -63,6 +63,8 @@ class SdlBackend : public host::Backend {
   bool handle_event(const SDL_Event& ev);    // true when a mouse button changed
   // Focus, minimizing and hiding; true when a button was let go.
   bool window_state(const SDL_WindowEvent& ev);
+  Uint32 host_buttons_as_sdl();
+  bool press_sdl_drops();
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
   // The letterbox and the drawable-to-window scale, as the window stands now.
@@ -121,6 +123,8 @@ class SdlBackend : public host::Backend {
 
   // Away unless focused and on show.
   bool focused_ = true, minimized_ = false;
+  // Buttons SDL takes as held since the focus came back, the game as up.
+  Uint32 stale_buttons_ = 0;
 };
 
 }  // namespace qv::sdl

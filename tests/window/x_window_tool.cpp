@@ -6,6 +6,8 @@
 //   x_window_tool close WINDOW_ID
 //   x_window_tool snap WINDOW_ID OUT.png
 //   x_window_tool pixel WINDOW_ID X Y      prints the colour as RRGGBB
+//   x_window_tool other TITLE              opens a plain window of another
+//       program, named TITLE, to take the focus from the game; runs until killed
 //   x_window_tool presses WINDOW_ID AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...
 //       for each PHASE (milliseconds into a wall-clock second, or "random"):
 //       put the pointer at AT, press the left button at that phase, hold it
@@ -168,10 +170,22 @@ int quiet_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+[[noreturn]] void other_window(Display* dpy, const char* title) {
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 320, 200, 0, 0, 0xFFFFFF);
+  XStoreName(dpy, w, title);
+  XSelectInput(dpy, w, ExposureMask | KeyPressMask | ButtonPressMask);
+  XMapWindow(dpy, w);
+  XFlush(dpy);
+  for (;;) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y\n"
+                 "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y | other TITLE\n"
                  "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n",
                  argv[0]);
     return 2;
@@ -190,6 +204,8 @@ int main(int argc, char** argv) {
     rc = snap_window(dpy, win, argv[3]);
   else if (!std::strcmp(argv[1], "pixel") && argc >= 5)
     rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
+  else if (!std::strcmp(argv[1], "other"))
+    other_window(dpy, argv[2]);
   else if (!std::strcmp(argv[1], "presses"))
     rc = time_presses(dpy, win, argc, argv);
   XCloseDisplay(dpy);
