@@ -127,8 +127,8 @@ void Play_dial(void) {
       // The page returns on the press that closes it; that press is not
       // also a click on a button. The position is not read again, so the
       // buttons below are judged where "Help" was pressed, not where the
-      // closing press is let go. The clock runs while it is held, as in
-      // the other waits for a release.
+      // closing press is let go. DEPARTURE: the clock runs while it is
+      // held, as in the other waits for a release (see DEPARTURES.md).
       while (m_keyprs(0) != 0) Show_time(2);
     }
     if (Check_button(BTN_CHECK)) {

@@ -131,8 +131,8 @@ void SdlBackend::warp_pointer(int x, int y) {
 }
 
 // Away while the window has not the keyboard focus or is minimized or
-// hidden. Going away lets go of the buttons at once: the release may come
-// to another window, or not at all.
+// hidden. DEPARTURE: going away lets go of the buttons at once (see
+// DEPARTURES.md): the release may come to another window, or not at all.
 //
 // A button held when the focus went and let go elsewhere stays down in SDL's
 // own view, and SDL then drops the next press of it as no change; only its

@@ -105,7 +105,8 @@ mergeInto(LibraryManager.library, {
       QV.push(ev.type === 'pointerdown' ? 2 : 3, 0, 0);
     },
 
-    // Away while the page is hidden or has not the focus; told only on a change.
+    // Away while the page is hidden or has not the focus; told only on a
+    // change. DEPARTURE: the game pauses then (see DEPARTURES.md).
     focused: true, away: false,
     onFocus: function(ev) {
       if (ev.type === 'blur' && ev.target === window) QV.focused = false;
