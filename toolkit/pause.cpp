@@ -2,11 +2,13 @@
 // whole screen and could not lose the focus; a window can, and a clock that
 // ran on meanwhile, or a board left readable beside another window, would
 // turn a phone call into a lost time or into free thinking time.
+// DEPARTURE: the whole pause is an addition (DEPARTURES.md, Away and back).
 #include "toolkit/pause.h"
 
 #include "platform/host/services.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -65,6 +67,7 @@ void Pause_while_away(void) {
   struct fillsettingstype fill_was;
   struct textsettingstype text_was;
   int colour_was = getcolor();
+  int16_t shown_was = Shown_screen;
 
   if (imagesize(0, 0, 639, 349) > sizeof Pausestore) return;
   getlinesettings(&line_was);
@@ -74,9 +77,11 @@ void Pause_while_away(void) {
 
   Draw_cover();
   Paused = 1;
+  Shown_screen = SHOWN_PAUSE;
   Wait_for_return();
   putimage(0, 0, Pausestore, 0);
   Paused = 0;
+  Shown_screen = shown_was;
 
   setlinestyle(line_was.linestyle, line_was.upattern, line_was.thickness);
   setfillstyle(fill_was.pattern, fill_was.color);

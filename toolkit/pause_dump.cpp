@@ -5,10 +5,8 @@
 
 namespace qv {
 
-int16_t Dump_pause(dump::JsonWriter& out) {
-  if (!Paused) return 0;
-  out.field("paused", true);
-  return 1;
+void Dump_pause(dump::JsonWriter& out) {
+  if (Paused) out.field("paused", true);
 }
 
 }  // namespace qv

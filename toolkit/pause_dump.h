@@ -6,8 +6,8 @@
 
 namespace qv {
 
-// "paused": true while the cover is up. Returns 1 then: the screens under
-// the cover are not on show, and write nothing of their own.
-int16_t Dump_pause(dump::JsonWriter& out);
+// "paused": true while the cover is up (which then holds the display, so the
+// screen under it writes nothing of its own).
+void Dump_pause(dump::JsonWriter& out);
 
 }  // namespace qv

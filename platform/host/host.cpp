@@ -79,7 +79,7 @@ void mouse_button(int button, bool down) {
   mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
 }
 
-// DEPARTURE: a held button is let go when the focus goes (see DEPARTURES.md).
+// DEPARTURE: a held button is let go when the focus goes (DEPARTURES.md, Away and back).
 bool focus_changed(bool now_away) {
   away = now_away;
   if (!now_away || mouse.buttons == 0) return false;

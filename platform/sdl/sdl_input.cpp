@@ -131,14 +131,15 @@ void SdlBackend::warp_pointer(int x, int y) {
 }
 
 // Away while the window has not the keyboard focus or is minimized or
-// hidden. DEPARTURE: going away lets go of the buttons at once (see
-// DEPARTURES.md): the release may come to another window, or not at all.
+// hidden. Going away lets go of the buttons at once: the release may come
+// to another window, or not at all.
 //
 // A button held when the focus went and let go elsewhere stays down in SDL's
 // own view, and SDL then drops the next press of it as no change; only its
 // release comes. Back with the focus, such a button is watched: its next
 // press is read from the pointer's real state, or, failing that, made up
 // from the release that ends SDL's mistake.
+// DEPARTURE: the window away pauses the game and lets go of held buttons (DEPARTURES.md, Away and back).
 bool SdlBackend::window_state(const SDL_WindowEvent& ev) {
   if (!window_ || ev.windowID != SDL_GetWindowID(window_)) return false;  // the hidden renderer's window
   switch (ev.event) {
@@ -243,6 +244,7 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
 // whose press and release arrive together (a touchpad tap, a scripted
 // click) is still seen as held. Events behind a held one wait with it, so
 // the order is kept.
+// DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
 void SdlBackend::hold(const SDL_Event& ev, int64_t due) {
   held_event_ = ev;
   event_held_ = true;
@@ -331,6 +333,7 @@ host::ReadSeen SdlBackend::now_seen() { return host::ReadSeen{changes_, screen::
 // keyboard), over and over. Whatever one read takes in, the reads of the
 // other kinds must still report before anyone sleeps: a read that slept
 // on a press the previous read had taken would show it up to a second late.
+// DEPARTURE: no busy waiting; a read sleeps only when nothing has changed (DEPARTURES.md, Today's machines).
 void SdlBackend::input_read(host::Read what) {
   if (!window_) return;
   Looking looking(*this);

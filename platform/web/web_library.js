@@ -65,6 +65,7 @@ mergeInto(LibraryManager.library, {
 
     onKey: function(ev) {
       // Shortcuts with Ctrl, Alt or Meta belong to the browser.
+      // DEPARTURE: keys with Ctrl, Alt or the system key are the browser's (DEPARTURES.md, In a browser).
       if (ev.ctrlKey || ev.altKey || ev.metaKey) return;
       var code = 0, ext = false;
       if (QV.plain[ev.key] !== undefined) code = QV.plain[ev.key];
@@ -106,7 +107,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // Away while the page is hidden or has not the focus; told only on a
-    // change. DEPARTURE: the game pauses then (see DEPARTURES.md).
+    // change.
+    // DEPARTURE: the clock stops and the board is covered while away (DEPARTURES.md, Away and back).
     focused: true, away: false,
     onFocus: function(ev) {
       if (ev.type === 'blur' && ev.target === window) QV.focused = false;
@@ -117,6 +119,7 @@ mergeInto(LibraryManager.library, {
       QV.push(6, away ? 1 : 0, 0);
     },
 
+    // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
       var bytes;
       try { bytes = FS.readFile(path); } catch (e) { return; }  // not written yet
