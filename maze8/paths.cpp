@@ -122,23 +122,26 @@ void Check_short_paths(void) {
 //
 // So each start row needs its cheapest cost, and then the first path of
 // that cost, read off step by step: the first code whose hex and cheapest
-// remainder still add up to it. A walker arrives on a hex heading one of
-// four ways: up-right or down-right from the column before, up or down
-// within the column (it goes on vertically only the way it started), so
-// without the step limit the moves form no cycle and one sweep over the
-// columns from 15 back to 0 gives the cheapest remainder from every hex
-// and heading, together with the fewest steps a remainder of that cost
-// takes. Only a start row whose cheapest path needs more than 29 steps
-// takes the slow way: remainders for every number of steps left.
+// remainder still add up to it. A later start row replaces the best only
+// when strictly cheaper, so the odometer's last new best is the first start
+// row of the least cost, if that beats the quick stage: only that row's
+// path is read off.
+//
+// A walker arrives on a hex heading one of four ways: up-right or
+// down-right from the column before, up or down within the column (it goes
+// on vertically only the way it started), so without the step limit the
+// moves form no cycle and one sweep over the columns from 15 back to 0
+// gives the cheapest remainder from every hex and heading. The limit does
+// not matter when the first cheapest path read off that way has at most 29
+// steps: it is then also the first among the cheapest that are short
+// enough, and no row can do better within the limit than without it. Only
+// when it has more, on boards built for it, the slow way runs: remainders
+// for every number of steps left.
 
 static constexpr int16_t NO_COMPLETION = 30000;
-
-// Cheapest remainder (the hexes after the walker's) and the fewest steps it
-// takes, as one number: cost x 256 + steps, so that the least number is the
-// cheapest remainder in the fewest steps (a remainder has fewer than 256
-// steps: at most 10 in each column). NO_KEY stands for no remainder; sums
-// with it stay above every real key.
-static constexpr int32_t NO_KEY = (int32_t)NO_COMPLETION << 8;
+// No remainder, in the sweep: above every real cost (at most 8 a hex), and
+// two of them with a value still fit in 16 bits.
+static constexpr int16_t NO_REST = 10000;
 
 // The four headings a walker arrives with, by its back direction.
 enum Heading : int16_t { AFTER_DOWN_RIGHT, AFTER_DOWN, AFTER_UP, AFTER_UP_RIGHT, HEADINGS };  // back 1, 2, 5, 6
@@ -153,66 +156,98 @@ static const int16_t Code_move[HEADINGS][3] = {
     {UP, UP_RIGHT, DOWN_RIGHT},
 };
 
-// Tables by column and row, row r at r + 1, with a margin row of NO_KEY
-// above row 0 and below row 10 where a step leaves the board.
-// A step onto a hex: its value x 256 + 1 step (columns 1 to 16).
-static int32_t Step_key[HEX_COLS][MARGIN_ROWS];
-// The cheapest remainder from a hex by the heading it arrived with
-// (columns 1 to 16; the far column's are 0), and from each start hex.
-static int32_t Rest_key[HEX_COLS][HEADINGS][MARGIN_ROWS];
-static int32_t Start_key[HEX_ROWS];
+// Tables by column and row, row r at r + 1, with a margin row of NO_REST
+// above row 0 and below row 10 where a step leaves the board: the values
+// (columns 1 to 16), the cheapest remainder from a hex by the heading it
+// arrived with (columns 1 to 16; the far column's are 0), and from each
+// start hex.
+static int16_t Value[HEX_COLS][MARGIN_ROWS];
+static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
+static int16_t Start_rest[HEX_ROWS];
 static int16_t Margins_ready;
 
-static int32_t Least(int32_t a, int32_t b) { return a < b ? a : b; }
+static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 
 static void Sweep_columns(void) {
-  int16_t c, r, h;
-  int32_t up_right[HEX_ROWS], down_right[HEX_ROWS], key;
+  int16_t c, r, h, rest, up_right[HEX_ROWS], down_right[HEX_ROWS];
 
   if (!Margins_ready) {
     for (c = 0; c < HEX_COLS; c++) {
-      Step_key[c][0] = Step_key[c][MARGIN_ROWS - 1] = NO_KEY;
+      Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
       for (h = 0; h < HEADINGS; h++) {
-        Rest_key[c][h][0] = Rest_key[c][h][MARGIN_ROWS - 1] = NO_KEY;
-        for (r = 0; r < HEX_ROWS; r++) Rest_key[c][h][r + 1] = 0;  // stays so in the far column
+        Rest_of[c][h][0] = Rest_of[c][h][MARGIN_ROWS - 1] = NO_REST;
+        for (r = 0; r < HEX_ROWS; r++) Rest_of[c][h][r + 1] = 0;  // stays so in the far column
       }
     }
     Margins_ready = 1;
   }
-  for (c = 1; c < HEX_COLS; c++)
-    for (r = 0; r < HEX_ROWS; r++) Step_key[c][r + 1] = ((int32_t)H_VALUE[r * HEX_COLS + c + 1] << 8) + 1;
+  for (r = 0; r < HEX_ROWS; r++)
+    for (c = 1; c < HEX_COLS; c++) Value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
 
   for (c = LAST_COL - 1; c >= 0; c--) {
-    const int32_t* into = Step_key[c + 1];
-    const int32_t* after_up_right = Rest_key[c + 1][AFTER_UP_RIGHT];
-    const int32_t* after_down_right = Rest_key[c + 1][AFTER_DOWN_RIGHT];
+    const int16_t* into = Value[c + 1];
+    const int16_t* after_up_right = Rest_of[c + 1][AFTER_UP_RIGHT];
+    const int16_t* after_down_right = Rest_of[c + 1][AFTER_DOWN_RIGHT];
     int16_t ur = (int16_t)(Up_row(c) + 1), dr = (int16_t)(Down_row(c) + 1);
     for (r = 0; r < HEX_ROWS; r++) {
-      up_right[r] = into[r + ur] + after_up_right[r + ur];
-      down_right[r] = into[r + dr] + after_down_right[r + dr];
+      up_right[r] = (int16_t)(into[r + ur] + after_up_right[r + ur]);
+      down_right[r] = (int16_t)(into[r + dr] + after_down_right[r + dr]);
     }
     if (c == 0) {
-      for (r = 0; r < HEX_ROWS; r++) Start_key[r] = Least(up_right[r], down_right[r]);
+      for (r = 0; r < HEX_ROWS; r++) Start_rest[r] = Least(up_right[r], down_right[r]);
       break;
     }
-    const int32_t* here = Step_key[c];
-    int32_t* after_up = Rest_key[c][AFTER_UP];
-    int32_t* after_down = Rest_key[c][AFTER_DOWN];
+    const int16_t* here = Value[c];
+    int16_t* after_up = Rest_of[c][AFTER_UP];
+    int16_t* after_down = Rest_of[c][AFTER_DOWN];
     // Heading up a walker goes on up or turns up-right; heading down, it
     // turns down-right or goes on down.
-    key = NO_KEY;
+    rest = NO_REST;
     for (r = 0; r < HEX_ROWS; r++) {
-      key = Least(here[r] + key, up_right[r]);  // here[r]: the hex above
-      after_up[r + 1] = key;
-      Rest_key[c][AFTER_UP_RIGHT][r + 1] = Least(key, down_right[r]);
+      rest = Least((int16_t)(here[r] + rest), up_right[r]);  // here[r]: the hex above
+      after_up[r + 1] = rest;
+      Rest_of[c][AFTER_UP_RIGHT][r + 1] = Least(rest, down_right[r]);
     }
-    key = NO_KEY;
+    rest = NO_REST;
     for (r = HEX_ROWS - 1; r >= 0; r--) {
-      key = Least(down_right[r], here[r + 2] + key);  // here[r + 2]: the hex below
-      after_down[r + 1] = key;
-      Rest_key[c][AFTER_DOWN_RIGHT][r + 1] = Least(up_right[r], key);
+      rest = Least(down_right[r], (int16_t)(here[r + 2] + rest));  // here[r + 2]: the hex below
+      after_down[r + 1] = rest;
+      Rest_of[c][AFTER_DOWN_RIGHT][r + 1] = Least(up_right[r], rest);
     }
   }
+}
+
+// Start row r's first path of cost `cost` with no step limit into PATH;
+// its number of steps, or 0 if it has more than the table holds.
+static int16_t Read_off(int16_t r, int16_t cost) {
+  int16_t s, k, c = 0, row = r, heading = AFTER_DOWN_RIGHT;
+  int16_t left = (int16_t)(cost - H_VALUE[r * HEX_COLS + 1]);  // what the rest of the path costs
+
+  PATH[0] = r;
+  for (s = 1; c < LAST_COL; s++) {
+    if (s >= PATH_TABLE) return 0;
+    int16_t to_c = 0, to_row = 0, to_heading = 0;
+    for (k = 0; k < 3; k++) {
+      switch (Code_move[heading][k]) {
+        case UP: to_c = c, to_row = (int16_t)(row - 1), to_heading = AFTER_UP; break;
+        case UP_RIGHT: to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Up_row(c)), to_heading = AFTER_UP_RIGHT; break;
+        case DOWN_RIGHT:
+          to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Down_row(c)), to_heading = AFTER_DOWN_RIGHT;
+          break;
+        case DOWN:
+          if (c == 0) continue;
+          to_c = c, to_row = (int16_t)(row + 1), to_heading = AFTER_DOWN;
+          break;
+        default: continue;
+      }
+      if (Value[to_c][to_row + 1] + Rest_of[to_c][to_heading][to_row + 1] == left) break;
+    }
+    if (k == 3) return 0;  // cannot happen while the tables are right
+    PATH[s] = (int16_t)(k + 1);
+    left = (int16_t)(left - Value[to_c][to_row + 1]);
+    c = to_c, row = to_row, heading = to_heading;
+  }
+  return (int16_t)(s - 1);
 }
 
 // ---- The rare start row whose cheapest road is too long ----------------------
@@ -306,24 +341,17 @@ static void Keep_path(int16_t steps, int16_t cost) {
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
 }
 
-// The cheapest cost of a path from start row r within 29 steps, and
-// whether it needs the step-limited table.
-static int16_t Row_cost(int16_t r, int16_t* limited) {
+// The cheapest cost from start row r within 29 steps.
+static int16_t Limited_cost(int16_t r) {
   int16_t start = (int16_t)(r * HEX_COLS + 1);
-  int32_t key = Start_key[r];
 
-  *limited = (key & 255) > MAX_PATH_STEPS;
-  if (!*limited) return (int16_t)(H_VALUE[start] + (key >> 8));
   if (!Rest_ready) Prepare_limited();
   int32_t rest = Rest[MAX_PATH_STEPS][State(start, PATH_LEFT_TO_RIGHT)];
   return rest >= NO_COMPLETION ? NO_COMPLETION : (int16_t)(H_VALUE[start] + rest);
 }
 
-// Reading off start row r's first path of its cheapest cost `cost`: such
-// a path goes on from every hex it passes, so at each step one of the codes
-// carries it within the steps left; the first that does is the odometer's.
-// With the step limit the remainders within k steps tell it, otherwise the
-// cheapest remainders of the column sweep with their fewest steps.
+// Start row r's first path of cost `cost` within 29 steps: the remainders
+// within k steps tell which code carries it on.
 static void Read_off_limited(int16_t r, int16_t cost) {
   int16_t start = (int16_t)(r * HEX_COLS + 1), st = State(start, PATH_LEFT_TO_RIGHT), s, code, hex = start;
   int16_t so_far = H_VALUE[start];
@@ -345,63 +373,38 @@ static void Read_off_limited(int16_t r, int16_t cost) {
   Keep_path(s, cost);
 }
 
-static void Read_off(int16_t r, int16_t cost) {
-  int16_t s, k, c = 0, row = r, heading = AFTER_DOWN_RIGHT, steps_left = MAX_PATH_STEPS;
-  int16_t left = (int16_t)(cost - H_VALUE[r * HEX_COLS + 1]);  // what the rest of the path costs
-
-  PATH[0] = r;
-  for (s = 1; c < LAST_COL; s++) {
-    int16_t to_c = 0, to_row = 0, to_heading = 0;
-    int32_t key = NO_KEY;
-    for (k = 0; k < 3; k++) {
-      switch (Code_move[heading][k]) {
-        case UP: to_c = c, to_row = (int16_t)(row - 1), to_heading = AFTER_UP; break;
-        case UP_RIGHT: to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Up_row(c)), to_heading = AFTER_UP_RIGHT; break;
-        case DOWN_RIGHT:
-          to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Down_row(c)), to_heading = AFTER_DOWN_RIGHT;
-          break;
-        case DOWN:
-          if (c == 0) continue;
-          to_c = c, to_row = (int16_t)(row + 1), to_heading = AFTER_DOWN;
-          break;
-        default: continue;
-      }
-      key = Step_key[to_c][to_row + 1] + Rest_key[to_c][to_heading][to_row + 1];
-      if ((key >> 8) == left && (key & 255) <= steps_left) break;
-    }
-    if (k == 3) return;  // cannot happen while the tables are right
-    PATH[s] = (int16_t)(k + 1);
-    left = (int16_t)(left - (Step_key[to_c][to_row + 1] >> 8));
-    steps_left--;
-    c = to_c, row = to_row, heading = to_heading;
-  }
-  Keep_path((int16_t)(s - 1), cost);
-}
-
-// A later start row replaces the best only when strictly cheaper, so the
-// odometer's last new best is the first start row of the least cost, if
-// that beats the quick stage: only that row's path is read off.
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
-  int16_t r, cost, limited, best_row = -1, best_limited = 0, best = MIN_SCORE;
+  int16_t r, cost, steps, best_row = -1, best = MIN_SCORE;
 
   H_VALUE[0] = OFF_BOARD_VALUE;
   Sweep_columns();
   Rest_ready = 0;
   for (r = 0; r < HEX_ROWS; r++) {
-    cost = Row_cost(r, &limited);
+    cost = (int16_t)(H_VALUE[r * HEX_COLS + 1] + Start_rest[r]);
     if (cost < best) {
       best = cost;
       best_row = r;
-      best_limited = limited;
     }
     // The eleventh row is searched under a full bar reading % 100.
     if (r + 1 < HEX_ROWS && row_done) row_done((int16_t)(r + 1));
   }
   if (best_row < 0) return;
-  if (best_limited)
-    Read_off_limited(best_row, best);
-  else
-    Read_off(best_row, best);
+  steps = Read_off(best_row, best);
+  if (steps > 0 && steps <= MAX_PATH_STEPS) {
+    Keep_path(steps, best);
+    return;
+  }
+  // Too long to count: every row again within the limit.
+  best_row = -1;
+  best = MIN_SCORE;
+  for (r = 0; r < HEX_ROWS; r++) {
+    cost = Limited_cost(r);
+    if (cost < best) {
+      best = cost;
+      best_row = r;
+    }
+  }
+  if (best_row >= 0) Read_off_limited(best_row, best);
 }
 
 }  // namespace qv
