@@ -28,23 +28,34 @@ static void Column_values(void) {
 
 // The greedy walks from one edge, all eleven start rows a column at a time:
 // each step the cheaper of the two neighbours ahead, a tie to the second
-// code (down-right going right, up-left going left). A walk's codes follow
-// from its step before: after a step along the edge's own heading
-// (down-right, up-left, or none yet) code 1 leads to the first neighbour,
-// otherwise code 2. The cheaper neighbour is always on the board, so every
-// walk goes the whole way; as a cost only grows, a walk is kept exactly
-// when the DOS walk, which gave up as soon as it cost as much as the best,
-// would have been kept. Codes by start row in Walk_code, costs in
-// Walk_score; the last walk is left in PATH, Cur_hex, Last_dir and SCORE.
-static int16_t Walk_code[HEX_ROWS][HEX_COLS];
+// (down-right going right, up-left going left). The cheaper neighbour is
+// always on the board, so every walk goes the whole way; as a cost only
+// grows, a walk is kept exactly when the DOS walk, which gave up as soon as
+// it cost as much as the best, would have been kept. Costs by start row in
+// Walk_score, and in Walk_second bit s whether step s took the second
+// neighbour.
 static int16_t Walk_score[HEX_ROWS];
+static uint32_t Walk_second[HEX_ROWS];
+
+// A walk's move codes into codes[1..16]: after a step along the edge's own
+// heading (down-right, up-left, or none yet) code 1 leads to the first
+// neighbour, otherwise code 2.
+static void Walk_codes(int16_t w, int16_t* codes) {
+  int16_t s, turned = 0, second;
+
+  for (s = 1; s <= 16; s++) {
+    second = (int16_t)((Walk_second[w] >> s) & 1);
+    codes[s] = (int16_t)(1 + turned + second);
+    turned = (int16_t)(1 - second);
+  }
+}
 
 static void Greedy_walks(int16_t rightward) {
-  int16_t w, s, c = rightward ? 0 : LAST_COL, row[HEX_ROWS], turned[HEX_ROWS];
+  int16_t w, s, c = rightward ? 0 : LAST_COL, row[HEX_ROWS];
 
   for (w = 0; w < HEX_ROWS; w++) {
     row[w] = w;
-    turned[w] = 0;
+    Walk_second[w] = 0;
     Walk_score[w] = Column_value[c][w + 1];
   }
   for (s = 1; s <= 16; s++) {
@@ -56,32 +67,33 @@ static void Greedy_walks(int16_t rightward) {
     for (w = 0; w < HEX_ROWS; w++) {
       int16_t at = (int16_t)(row[w] + first), v1 = ahead[at], v2 = ahead[at + apart];
       int16_t take_second = v1 >= v2;
-      Walk_code[w][s] = (int16_t)(1 + turned[w] + take_second);
+      Walk_second[w] |= (uint32_t)take_second << s;
       row[w] = (int16_t)(at + apart * take_second);
       Walk_score[w] = (int16_t)(Walk_score[w] + (v1 < v2 ? v1 : v2));
-      turned[w] = (int16_t)(1 - take_second);
     }
     c = to;
   }
+  // The walker is left where the last walk ended.
   w = HEX_ROWS - 1;
   PATH[0] = w;
-  for (s = 1; s <= 16; s++) PATH[s] = Walk_code[w][s];
+  Walk_codes(w, PATH);
   Cur_hex = (int16_t)(row[w] * HEX_COLS + c + 1);
   // Back directions: 1 after down-right, 6 after up-right; 4 after
   // up-left, 3 after down-left.
-  Last_dir = rightward ? (turned[w] ? 6 : 1) : (turned[w] ? 3 : 4);
+  int16_t turned = !((Walk_second[w] >> 16) & 1);
+  Last_dir = rightward ? (turned ? 6 : 1) : (turned ? 3 : 4);
   SCORE = Walk_score[w];
 }
 
 // Of the walks just made, the first cheaper than the best replaces it.
 static void Keep_walks(int16_t dir) {
-  int16_t r, s;
+  int16_t r;
 
   for (r = 0; r < HEX_ROWS; r++)
     if (Walk_score[r] < MIN_SCORE) {
+      Walk_codes(r, MIN_PATH);
       MIN_PATH_DIR = dir;
       MIN_PATH[0] = r;
-      for (s = 1; s <= 16; s++) MIN_PATH[s] = Walk_code[r][s];
       MIN_SCORE = Walk_score[r];
     }
 }
