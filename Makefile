@@ -10,7 +10,7 @@
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev
+            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
@@ -30,7 +30,8 @@ deps:
 	if [ "$$(id -u)" = 0 ]; then as=""; \
 	elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then as="sudo"; \
 	else \
-	  if command -v sudo >/dev/null 2>&1; then how="sudo $$install"; else how="su -c '$$install'"; fi; \
+	  if command -v sudo >/dev/null 2>&1; then how="sudo apt-get update && sudo $$install"; \
+	  else how="su -c 'apt-get update && $$install'"; fi; \
 	  echo "Missing packages; install them with:  $$how"; exit 1; \
 	fi; \
 	echo "Installing:$$missing"; \

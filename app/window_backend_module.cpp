@@ -5,7 +5,9 @@
 
 extern "C" {
 
-const char qv_window_module_build[] = QV_WINDOW_MODULE_BUILD;
+const char* qv_window_module_version(void) { return qv::VERSION; }
+
+int qv_window_module_interface(void) { return qv::app::WINDOW_MODULE_INTERFACE; }
 
 qv::host::Backend* qv_window_module_backend(int fullscreen) {
   qv::sdl::Options options;

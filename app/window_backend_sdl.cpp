@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -97,15 +98,17 @@ host::Backend* load_module(bool fullscreen, std::string& reason) {
     reason = "the window module cannot be loaded: " + std::string(why ? why : path);
     return nullptr;
   }
-  auto build = (const char*)dlsym(module, "qv_window_module_build");
+  auto version = (const char* (*)(void))dlsym(module, "qv_window_module_version");
+  auto interface = (int (*)(void))dlsym(module, "qv_window_module_interface");
   auto make = (host::Backend * (*)(int)) dlsym(module, "qv_window_module_backend");
-  if (!build || !make) {
+  if (!version || !interface || !make) {
     reason = "the window module " + path + " is not Quorvane's (it lacks its entry points)";
     return nullptr;
   }
-  if (std::string(build) != QV_WINDOW_MODULE_BUILD) {
-    reason = "the window module " + path + " is from another build (\"" + std::string(build) +
-             "\", this program is \"" QV_WINDOW_MODULE_BUILD "\")";
+  if (std::strcmp(version(), VERSION) != 0 || interface() != WINDOW_MODULE_INTERFACE) {
+    reason = "the window module " + path + " is from another build (version " + version() + ", interface " +
+             std::to_string(interface()) + "; this program is version " + VERSION + ", interface " +
+             std::to_string(WINDOW_MODULE_INTERFACE) + ")";
     return nullptr;
   }
   host::Backend* backend = make(fullscreen ? 1 : 0);

@@ -385,6 +385,7 @@ static void Read_off_limited(int16_t r, int16_t cost) {
   Keep_path(s, cost);
 }
 
+// DEPARTURE: the odometer's answer in microseconds, not by walking every path (DEPARTURES.md, Dari 8).
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
   int16_t r, cost, steps, best_row = -1, best = MIN_SCORE;
 
