@@ -59,8 +59,10 @@ Timing analyse(Search search, Answer& out) {
   auto t0 = Clock::now();
   if (search == TODAY)
     qv::today::Check_short_paths();
-  else
+  else if (search == OURS)
     qv::Check_short_paths();
+  else
+    qv::Walk_short_paths();
   auto t1 = Clock::now();
   if (search == OURS)
     qv::Exhaustive_paths(nullptr);

@@ -69,15 +69,24 @@ int16_t Neighbour(int16_t index, int16_t dir);
 int16_t Anchor_x(int16_t c);
 int16_t Anchor_y(int16_t r, int16_t c);
 
-// The quick stage: straight rows and greedy walks from both edges.
+// The quick stage: straight rows and greedy walks from both edges, tried
+// against the cheapest cost of all, which it works out first. The first
+// candidate that costs that much goes into MIN_SCORE, MIN_PATH and
+// MIN_PATH_DIR; when none does, MIN_SCORE is left at 10000.
 void Check_short_paths(void);
-// The exhaustive stage: improves on the quick stage's MIN_SCORE, MIN_PATH
-// and MIN_PATH_DIR exactly as the odometer below does, from a table of
-// cheapest completions worked out once per board. row_done (may be null)
-// is told each finished start row 1..10, as the progress screen shows them.
+// The exhaustive stage, after Check_short_paths on the same board: leaves
+// in MIN_SCORE, MIN_PATH and MIN_PATH_DIR exactly what the DOS program's
+// two stages (Walk_short_paths, then Odometer_all_paths) leave. row_done
+// (may be null) is told each finished start row 1..10, as the progress
+// screen shows them.
 void Exhaustive_paths(void (*row_done)(int16_t rows_done));
+// The quick stage as the DOS program walks it, every candidate until it
+// costs as much as the best: its best in MIN_SCORE, MIN_PATH and
+// MIN_PATH_DIR.
+void Walk_short_paths(void);
 // The exhaustive stage as the odometer walks it, every candidate from its
-// start hex: the reference the fast one is measured against.
+// start hex, improving on Walk_short_paths' best: the reference the fast
+// search is measured against.
 void Odometer_all_paths(void (*row_done)(int16_t rows_done));
 
 // Number of move codes in MIN_PATH up to and including the step into the

@@ -1,128 +1,12 @@
-// The cheapest path across a Dari 8 board: the quick stage of obvious
-// candidates, then an exact search that finds what the exhaustive odometer
-// finds, ties included, from a table of cheapest completions.
+// The cheapest path across a Dari 8 board. One sweep over the columns gives
+// the cheapest cost from every start row; the quick stage then tries its
+// obvious candidates against that cost, and the exhaustive stage reads off
+// what the odometer would have kept, ties included.
 #include "maze8/board.h"
 
 namespace qv {
 
-// ---- Quick stage ------------------------------------------------------------
-
-// The values column by column, row r at r + 1, with a margin row of
-// off-board hexes (10000) above row 0 and below row 10.
-static constexpr int16_t MARGIN_ROWS = HEX_ROWS + 2;
-static int16_t Column_value[HEX_COLS][MARGIN_ROWS];
-
-// Rows gained by a step from column c to either side: odd columns stand
-// half a hex higher than even ones.
-static int16_t Up_row(int16_t c) { return (int16_t)(c & 1 ? -1 : 0); }
-static int16_t Down_row(int16_t c) { return (int16_t)(c & 1 ? 0 : 1); }
-
-static void Column_values(void) {
-  int16_t r, c;
-
-  for (c = 0; c < HEX_COLS; c++) {
-    Column_value[c][0] = Column_value[c][MARGIN_ROWS - 1] = OFF_BOARD_VALUE;
-    for (r = 0; r < HEX_ROWS; r++) Column_value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
-  }
-}
-
-// The greedy walks from one edge, all eleven start rows a column at a time:
-// each step the cheaper of the two neighbours ahead, a tie to the second
-// (down-right going right, up-left going left). The cheaper neighbour is
-// always on the board, so every walk goes the whole way; as a cost only
-// grows, a walk is kept exactly when the DOS walk, which gave up as soon as
-// it cost as much as the best, would have been kept. Costs by start row in
-// Walk_score, and in Walk_second bit s whether step s took the second
-// neighbour.
-static int16_t Walk_score[HEX_ROWS];
-static uint32_t Walk_second[HEX_ROWS];
-
-// A walk's move codes into codes[1..16]: after a step along the edge's own
-// heading (down-right, up-left, or none yet) code 1 leads to the first
-// neighbour, otherwise code 2.
-static void Walk_codes(int16_t w, int16_t* codes) {
-  int16_t s, turned = 0, second;
-
-  for (s = 1; s <= 16; s++) {
-    second = (int16_t)((Walk_second[w] >> s) & 1);
-    codes[s] = (int16_t)(1 + turned + second);
-    turned = (int16_t)(1 - second);
-  }
-}
-
-static void Greedy_walks(int16_t rightward) {
-  int16_t w, s, c = rightward ? 0 : LAST_COL, row[HEX_ROWS];
-
-  for (w = 0; w < HEX_ROWS; w++) {
-    row[w] = w;
-    Walk_second[w] = 0;
-    Walk_score[w] = Column_value[c][w + 1];
-  }
-  for (s = 1; s <= 16; s++) {
-    int16_t to = (int16_t)(rightward ? c + 1 : c - 1);
-    // The second neighbour is one row below the first going right, one
-    // row above going left.
-    int16_t first = rightward ? Up_row(c) : Down_row(c), apart = rightward ? 1 : -1;
-    const int16_t* ahead = Column_value[to] + 1;
-    for (w = 0; w < HEX_ROWS; w++) {
-      int16_t at = (int16_t)(row[w] + first), v1 = ahead[at], v2 = ahead[at + apart];
-      int16_t take_second = v1 >= v2;
-      Walk_second[w] |= (uint32_t)take_second << s;
-      row[w] = (int16_t)(at + apart * take_second);
-      Walk_score[w] = (int16_t)(Walk_score[w] + (v1 < v2 ? v1 : v2));
-    }
-    c = to;
-  }
-  // The walker is left where the last walk ended.
-  w = HEX_ROWS - 1;
-  PATH[0] = w;
-  Walk_codes(w, PATH);
-  Cur_hex = (int16_t)(row[w] * HEX_COLS + c + 1);
-  // Back directions: 1 after down-right, 6 after up-right; 4 after
-  // up-left, 3 after down-left.
-  int16_t turned = !((Walk_second[w] >> 16) & 1);
-  Last_dir = rightward ? (turned ? 6 : 1) : (turned ? 3 : 4);
-  SCORE = Walk_score[w];
-}
-
-// Of the walks just made, the first cheaper than the best replaces it.
-static void Keep_walks(int16_t dir) {
-  int16_t r;
-
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Walk_score[r] < MIN_SCORE) {
-      Walk_codes(r, MIN_PATH);
-      MIN_PATH_DIR = dir;
-      MIN_PATH[0] = r;
-      MIN_SCORE = Walk_score[r];
-    }
-}
-
-void Check_short_paths(void) {
-  int16_t r, c, i, sum[HEX_ROWS];
-
-  MIN_SCORE = OFF_BOARD_VALUE;
-  H_VALUE[0] = OFF_BOARD_VALUE;
-  MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
-  Column_values();
-
-  for (r = 0; r < HEX_ROWS; r++) sum[r] = 0;
-  for (c = 0; c < HEX_COLS; c++)
-    for (r = 0; r < HEX_ROWS; r++) sum[r] = (int16_t)(sum[r] + Column_value[c][r + 1]);
-  for (r = 0; r < HEX_ROWS; r++)
-    if (sum[r] < MIN_SCORE) {
-      MIN_SCORE = sum[r];
-      MIN_PATH[0] = r;
-    }
-  for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
-
-  Greedy_walks(1);
-  Keep_walks(PATH_LEFT_TO_RIGHT);
-  Greedy_walks(0);
-  Keep_walks(PATH_RIGHT_TO_LEFT);
-}
-
-// ---- Exhaustive stage -------------------------------------------------------
+// ---- The cheapest remainders ------------------------------------------------
 //
 // The odometer walks left-to-right paths in a fixed order (start rows 0 to
 // 10; codes 1 before 2 before 3, position by position) and keeps a path
@@ -132,28 +16,19 @@ void Check_short_paths(void) {
 // moves: never into column 0, never to a lower column, the far column ends
 // the path.
 //
-// So each start row needs its cheapest cost, and then the first path of
-// that cost, read off step by step: the first code whose hex and cheapest
-// remainder still add up to it. A later start row replaces the best only
-// when strictly cheaper, so the odometer's last new best is the first start
-// row of the least cost, if that beats the quick stage: only that row's
-// path is read off.
-//
 // A walker arrives on a hex heading one of four ways: up-right or
 // down-right from the column before, up or down within the column (it goes
 // on vertically only the way it started), so without the step limit the
 // moves form no cycle and one sweep over the columns from 15 back to 0
-// gives the cheapest remainder from every hex and heading. The limit does
-// not matter when the first cheapest path read off that way has at most 29
-// steps: it is then also the first among the cheapest that are short
-// enough, and no row can do better within the limit than without it. Only
-// when it has more, on boards built for it, the slow way runs: remainders
-// for every number of steps left.
+// gives the cheapest remainder from every hex and heading, and so the
+// cheapest cost from every start row.
 
 static constexpr int16_t NO_COMPLETION = 30000;
 // No remainder, in the sweep: above every real cost (at most 8 a hex), and
-// two of them with a value still fit in 16 bits.
-static constexpr int16_t NO_REST = 10000;
+// two of them with a value still fit in 16 bits. It is also the value of a
+// hex off the board.
+static constexpr int16_t NO_REST = OFF_BOARD_VALUE;
+static constexpr int16_t MARGIN_ROWS = HEX_ROWS + 2;
 
 // The four headings a walker arrives with, by its back direction.
 enum Heading : int16_t { AFTER_DOWN_RIGHT, AFTER_DOWN, AFTER_UP, AFTER_UP_RIGHT, HEADINGS };  // back 1, 2, 5, 6
@@ -168,15 +43,22 @@ static const int16_t Code_move[HEADINGS][3] = {
     {UP, UP_RIGHT, DOWN_RIGHT},
 };
 
+// Rows gained by a step from column c to either side: odd columns stand
+// half a hex higher than even ones.
+static int16_t Up_row(int16_t c) { return (int16_t)(c & 1 ? -1 : 0); }
+static int16_t Down_row(int16_t c) { return (int16_t)(c & 1 ? 0 : 1); }
+
 // Tables by column and row, row r at r + 1, with a margin row of NO_REST
-// above row 0 and below row 10 where a step leaves the board: the values
-// (columns 1 to 16), the cheapest remainder from a hex by the heading it
-// arrived with (columns 1 to 16; the far column's are 0), and from each
-// start hex.
+// above row 0 and below row 10 where a step leaves the board: the values,
+// the cheapest remainder from a hex by the heading it arrived with
+// (columns 1 to 16; the far column's are 0), and from each start hex. The
+// cheapest cost of all, without the step limit, and the first start row
+// that has it.
 static int16_t Value[HEX_COLS][MARGIN_ROWS];
 static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
 static int16_t Start_rest[HEX_ROWS];
 static int16_t Margins_ready;
+static int16_t Least_cost, Least_row;
 
 static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 
@@ -194,7 +76,7 @@ static void Sweep_columns(void) {
     Margins_ready = 1;
   }
   for (r = 0; r < HEX_ROWS; r++)
-    for (c = 1; c < HEX_COLS; c++) Value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
+    for (c = 0; c < HEX_COLS; c++) Value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
 
   for (c = LAST_COL - 1; c >= 0; c--) {
     const int16_t* into = Value[c + 1];
@@ -227,7 +109,125 @@ static void Sweep_columns(void) {
       Rest_of[c][AFTER_DOWN_RIGHT][r + 1] = Least(up_right[r], rest);
     }
   }
+
+  Least_cost = NO_COMPLETION;
+  for (r = 0; r < HEX_ROWS; r++)
+    if (Value[0][r + 1] + Start_rest[r] < Least_cost) {
+      Least_cost = (int16_t)(Value[0][r + 1] + Start_rest[r]);
+      Least_row = r;
+    }
 }
+
+// ---- Quick stage ------------------------------------------------------------
+//
+// Every candidate costs at least the cheapest cost (each is a path the
+// odometer walks too, a walk from the right read backwards), and one
+// replaces the best only when strictly cheaper: so the quick stage decides
+// the answer only when a candidate costs exactly the cheapest, and then
+// the first such candidate, in its order, is the answer. A candidate is
+// given up as soon as it can no longer be a cheapest road: from the left,
+// once what it cost so far and the cheapest remainder from where it stands
+// come to more; from the right, once what it cost since the hex it stands
+// on comes to more than the cheapest remainder from that hex, by the
+// heading the road read backwards arrives there with.
+
+// Start row r can begin a cheapest road.
+static int16_t Starts_cheapest(int16_t r) { return Value[0][r + 1] + Start_rest[r] == Least_cost; }
+
+// The greedy walk from the left from start row r, each step the cheaper of
+// the two neighbours ahead, a tie down-right; its move codes into
+// codes[1..16]. Whether it is a cheapest road.
+static int16_t Cheapest_walk_right(int16_t r, int16_t* codes) {
+  int16_t s, c, row = r, score = Value[0][r + 1], up_right = 0;
+
+  for (s = 1; s <= 16; s++) {
+    c = (int16_t)(s - 1);
+    int16_t up = (int16_t)(row + Up_row(c)), down = (int16_t)(row + Down_row(c));
+    int16_t v1 = Value[c + 1][up + 1], v2 = Value[c + 1][down + 1];
+    // After a step up-right the codes are 2 and 3, otherwise 1 and 2.
+    codes[s] = (int16_t)(1 + up_right + (v1 >= v2));
+    up_right = v1 < v2;
+    row = up_right ? up : down;
+    score = (int16_t)(score + (up_right ? v1 : v2));
+    if (score + Rest_of[c + 1][up_right ? AFTER_UP_RIGHT : AFTER_DOWN_RIGHT][row + 1] > Least_cost) return 0;
+  }
+  return 1;
+}
+
+// The greedy walk from the right from start row r, each step the cheaper
+// of down-left and up-left, a tie up-left; its codes into codes[1..16].
+// Whether it is a cheapest road.
+static int16_t Cheapest_walk_left(int16_t r, int16_t* codes) {
+  int16_t s, c, row = r, score = Value[LAST_COL][r + 1], down_left = 0;
+
+  for (s = 1; s <= 16; s++) {
+    c = (int16_t)(HEX_COLS - s);
+    int16_t down = (int16_t)(row + Down_row(c)), up = (int16_t)(row + Up_row(c));
+    int16_t v1 = Value[c - 1][down + 1], v2 = Value[c - 1][up + 1];
+    // After a step down-left the codes are 2 and 3, otherwise 1 and 2.
+    codes[s] = (int16_t)(1 + down_left + (v1 >= v2));
+    down_left = v1 < v2;
+    // Read backwards the road arrives on this hex up-right after a step
+    // down-left, down-right after one up-left; what it costs from here on
+    // is what the walk cost before this hex.
+    if (score - Value[c][row + 1] > Rest_of[c][down_left ? AFTER_UP_RIGHT : AFTER_DOWN_RIGHT][row + 1]) return 0;
+    row = down_left ? down : up;
+    score = (int16_t)(score + (down_left ? v1 : v2));
+  }
+  return score == Least_cost;
+}
+
+// DEPARTURE: the candidates are tried against the cheapest cost, worked out first (DEPARTURES.md, Dari 8).
+void Check_short_paths(void) {
+  int16_t r, c, i, sum;
+
+  MIN_SCORE = OFF_BOARD_VALUE;
+  H_VALUE[0] = OFF_BOARD_VALUE;
+  MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
+  for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
+  Sweep_columns();
+
+  // Straight rows, the topmost first.
+  for (r = 0; r < HEX_ROWS; r++) {
+    if (!Starts_cheapest(r)) continue;
+    sum = 0;
+    for (c = 0; c < HEX_COLS; c++) sum = (int16_t)(sum + Value[c][r + 1]);
+    if (sum == Least_cost) {
+      MIN_PATH[0] = r;
+      MIN_SCORE = sum;
+      return;
+    }
+  }
+  // Greedy walks from the left, then from the right.
+  for (r = 0; r < HEX_ROWS; r++)
+    if (Starts_cheapest(r) && Cheapest_walk_right(r, PATH)) {
+      for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
+      MIN_PATH[0] = r;
+      MIN_SCORE = Least_cost;
+      return;
+    }
+  for (r = 0; r < HEX_ROWS; r++)
+    if (Cheapest_walk_left(r, PATH)) {
+      for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
+      MIN_PATH[0] = r;
+      MIN_PATH_DIR = PATH_RIGHT_TO_LEFT;
+      MIN_SCORE = Least_cost;
+      return;
+    }
+}
+
+// ---- Exhaustive stage -------------------------------------------------------
+//
+// A later start row replaces the best only when strictly cheaper, so the
+// odometer's last new best is the first start row of the least cost, if
+// that beats the quick stage: only that row's path is read off, the first
+// code at each step whose hex and cheapest remainder still add up to the
+// cost. The limit does not matter when the path read off that way has at
+// most 29 steps: it is then also the first among the cheapest that are
+// short enough, and no row can do better within the limit than without it.
+// Only when it has more, on boards built for it, the slow way runs: the
+// quick stage's candidates walked in full, and remainders for every number
+// of steps left.
 
 // Start row r's first path of cost `cost` with no step limit into PATH;
 // its number of steps, or 0 if it has more than the table holds.
@@ -387,28 +387,21 @@ static void Read_off_limited(int16_t r, int16_t cost) {
 
 // DEPARTURE: the odometer's answer in microseconds, not by walking every path (DEPARTURES.md, Dari 8).
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
-  int16_t r, cost, steps, best_row = -1, best = MIN_SCORE;
+  int16_t r, cost, steps, best_row = -1, best;
 
-  H_VALUE[0] = OFF_BOARD_VALUE;
-  Sweep_columns();
-  Rest_ready = 0;
-  for (r = 0; r < HEX_ROWS; r++) {
-    cost = (int16_t)(H_VALUE[r * HEX_COLS + 1] + Start_rest[r]);
-    if (cost < best) {
-      best = cost;
-      best_row = r;
-    }
-    // The eleventh row is searched under a full bar reading % 100.
-    if (r + 1 < HEX_ROWS && row_done) row_done((int16_t)(r + 1));
-  }
-  if (best_row < 0) return;
-  steps = Read_off(best_row, best);
+  // The eleventh row is searched under a full bar reading % 100.
+  if (row_done)
+    for (r = 1; r < HEX_ROWS; r++) row_done(r);
+  if (MIN_SCORE == Least_cost) return;  // a quick candidate is as cheap as any road
+  steps = Read_off(Least_row, Least_cost);
   if (steps > 0 && steps <= MAX_PATH_STEPS) {
-    Keep_path(steps, best);
+    Keep_path(steps, Least_cost);
     return;
   }
-  // Too long to count: every row again within the limit.
-  best_row = -1;
+  // Too long to count: the quick stage's own best, then every row again
+  // within the limit.
+  Walk_short_paths();
+  Rest_ready = 0;
   best = MIN_SCORE;
   for (r = 0; r < HEX_ROWS; r++) {
     cost = Limited_cost(r);

@@ -55,12 +55,15 @@ std::string show(const Analysis& a) {
   return s + " ]";
 }
 
+// Both stages as the set-up runs them, or as the DOS program walks them.
 Analysis analyse(bool literal) {
-  Check_short_paths();
-  if (literal)
+  if (literal) {
+    Walk_short_paths();
     Odometer_all_paths(nullptr);
-  else
+  } else {
+    Check_short_paths();
     Exhaustive_paths(nullptr);
+  }
   Analysis a;
   a.score = MIN_SCORE;
   a.dir = MIN_PATH_DIR;
@@ -342,11 +345,13 @@ TEST(Dari8Paths, BothSearchesReportEachStartRowOnce) {
   const std::vector<int16_t> want{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   for (bool literal : {true, false}) {
     seen.clear();
-    Check_short_paths();
-    if (literal)
+    if (literal) {
+      Walk_short_paths();
       Odometer_all_paths(record);
-    else
+    } else {
+      Check_short_paths();
       Exhaustive_paths(record);
+    }
     EXPECT_EQ(seen, want) << (literal ? "odometer" : "fast search");
   }
 }

@@ -56,11 +56,13 @@ class Output {
 };
 
 void answer(bool literal, Output& out) {
-  qv::Check_short_paths();
-  if (literal)
+  if (literal) {
+    qv::Walk_short_paths();
     qv::Odometer_all_paths(nullptr);
-  else
+  } else {
+    qv::Check_short_paths();
     qv::Exhaustive_paths(nullptr);
+  }
   int steps = qv::Min_path_steps();
   char line[8 * (qv::PATH_TABLE + 2)];
   int n = std::snprintf(line, sizeof line, "%d %d", qv::MIN_SCORE, qv::MIN_PATH_DIR);
