@@ -43,6 +43,12 @@ static const int16_t Code_move[HEADINGS][3] = {
     {UP, UP_RIGHT, DOWN_RIGHT},
 };
 
+// Where each move leads: the columns gained, the rows gained from an even
+// and from an odd column, and the heading it arrives with.
+static const int16_t Move_col[4] = {0, 1, 1, 0};
+static const int16_t Move_row[4][2] = {{-1, -1}, {0, -1}, {1, 0}, {1, 1}};
+static const int16_t Move_heading[4] = {AFTER_UP, AFTER_UP_RIGHT, AFTER_DOWN_RIGHT, AFTER_DOWN};
+
 // Rows gained by a step from column c to either side: odd columns stand
 // half a hex higher than even ones.
 static int16_t Up_row(int16_t c) { return (int16_t)(c & 1 ? -1 : 0); }
@@ -59,6 +65,8 @@ static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
 static int16_t Start_rest[HEX_ROWS];
 static int16_t Margins_ready;
 static int16_t Least_cost, Least_row;
+// For the quick stage (below).
+static int16_t Across_cost[HEX_COLS][MARGIN_ROWS];
 
 static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 
@@ -68,6 +76,7 @@ static void Sweep_columns(void) {
   if (!Margins_ready) {
     for (c = 0; c < HEX_COLS; c++) {
       Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
+      Across_cost[c][0] = Across_cost[c][MARGIN_ROWS - 1] = NO_REST;
       for (h = 0; h < HEADINGS; h++) {
         Rest_of[c][h][0] = Rest_of[c][h][MARGIN_ROWS - 1] = NO_REST;
         for (r = 0; r < HEX_ROWS; r++) Rest_of[c][h][r + 1] = 0;  // stays so in the far column
@@ -134,6 +143,29 @@ static void Sweep_columns(void) {
 // Start row r can begin a cheapest road.
 static int16_t Starts_cheapest(int16_t r) { return Value[0][r + 1] + Start_rest[r] == Least_cost; }
 
+// Every candidate moves one column at each step: the cheapest way to come
+// to each hex like that from column 0, its value included (rows at r + 1,
+// margins NO_REST). A cheapest road among the candidates costs the least
+// of these in the far column, so when that is more than the cheapest cost,
+// no candidate can be cheapest.
+
+static int16_t Across_least(void) {
+  int16_t c, y, least = NO_COMPLETION;
+
+  for (y = 1; y <= HEX_ROWS; y++) Across_cost[0][y] = Value[0][y];
+  for (c = 0; c < LAST_COL; c++) {
+    // Up-right into row y comes from row y - up of column c, down-right
+    // from row y - down; a hex off the board reads as NO_REST.
+    const int16_t* from_up = Across_cost[c] - Up_row(c);
+    const int16_t* from_down = Across_cost[c] - Down_row(c);
+    const int16_t* into = Value[c + 1];
+    int16_t* to = Across_cost[c + 1];
+    for (y = 1; y <= HEX_ROWS; y++) to[y] = (int16_t)(into[y] + Least(from_up[y], from_down[y]));
+  }
+  for (y = 1; y <= HEX_ROWS; y++) least = Least(least, Across_cost[LAST_COL][y]);
+  return least;
+}
+
 // The greedy walk from the left from start row r, each step the cheaper of
 // the two neighbours ahead, a tie down-right; its move codes into
 // codes[1..16]. Whether it is a cheapest road.
@@ -171,6 +203,8 @@ static int16_t Cheapest_walk_left(int16_t r, int16_t* codes) {
     // down-left, down-right after one up-left; what it costs from here on
     // is what the walk cost before this hex.
     if (score - Value[c][row + 1] > Rest_of[c][down_left ? AFTER_UP_RIGHT : AFTER_DOWN_RIGHT][row + 1]) return 0;
+    // The rest of the road, in the columns before, costs at least this.
+    if (score + Across_cost[c][row + 1] - Value[c][row + 1] > Least_cost) return 0;
     row = down_left ? down : up;
     score = (int16_t)(score + (down_left ? v1 : v2));
   }
@@ -186,6 +220,7 @@ void Check_short_paths(void) {
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
   for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
   Sweep_columns();
+  if (Across_least() > Least_cost) return;  // every cheapest road moves within a column somewhere
 
   // Straight rows, the topmost first.
   for (r = 0; r < HEX_ROWS; r++) {
@@ -206,8 +241,9 @@ void Check_short_paths(void) {
       MIN_SCORE = Least_cost;
       return;
     }
+  // Only a hex where such a road ends can start one from the right.
   for (r = 0; r < HEX_ROWS; r++)
-    if (Cheapest_walk_left(r, PATH)) {
+    if (Across_cost[LAST_COL][r + 1] == Least_cost && Cheapest_walk_left(r, PATH)) {
       for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
       MIN_PATH[0] = r;
       MIN_PATH_DIR = PATH_RIGHT_TO_LEFT;
@@ -238,20 +274,13 @@ static int16_t Read_off(int16_t r, int16_t cost) {
   PATH[0] = r;
   for (s = 1; c < LAST_COL; s++) {
     if (s >= PATH_TABLE) return 0;
-    int16_t to_c = 0, to_row = 0, to_heading = 0;
+    int16_t to_c = 0, to_row = 0, to_heading = 0, m;
     for (k = 0; k < 3; k++) {
-      switch (Code_move[heading][k]) {
-        case UP: to_c = c, to_row = (int16_t)(row - 1), to_heading = AFTER_UP; break;
-        case UP_RIGHT: to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Up_row(c)), to_heading = AFTER_UP_RIGHT; break;
-        case DOWN_RIGHT:
-          to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Down_row(c)), to_heading = AFTER_DOWN_RIGHT;
-          break;
-        case DOWN:
-          if (c == 0) continue;
-          to_c = c, to_row = (int16_t)(row + 1), to_heading = AFTER_DOWN;
-          break;
-        default: continue;
-      }
+      m = Code_move[heading][k];
+      if (m == NO_MOVE || (m == DOWN && c == 0)) continue;
+      to_c = (int16_t)(c + Move_col[m]);
+      to_row = (int16_t)(row + Move_row[m][c & 1]);
+      to_heading = Move_heading[m];
       if (Value[to_c][to_row + 1] + Rest_of[to_c][to_heading][to_row + 1] == left) break;
     }
     if (k == 3) return 0;  // cannot happen while the tables are right
