@@ -4,7 +4,8 @@
 // cheapest cost alone (no tie-breaking, no step limit), and the literal
 // odometer, whose answer every search is compared with. Each figure is the
 // first run on its board (cold: the board is new to the search), in an
-// order that changes from board to board; then the heap allocations made
+// order that changes from board to board: the whole analysis on even
+// boards, its two stages apart on odd ones; then the heap allocations made
 // while analysing, which should be none, and 2,000 boards whose cheapest
 // road is too long to count, compared the same way.
 //
@@ -49,12 +50,14 @@ long long ns(Clock::time_point a, Clock::time_point b) {
 enum Search { OURS, TODAY, LITERAL };
 
 // One whole analysis as a board's set-up runs it: the quick stage, then the
-// exhaustive stage; both times in nanoseconds.
+// exhaustive stage, in nanoseconds. The whole is one interval, as the plain
+// programme's is; only when the stages are `split` is the clock read
+// between them too (on other boards, so that reading costs the whole
+// nothing), and then the whole is not kept.
 struct Timing {
-  long long quick = 0, exhaustive = 0;
-  long long whole() const { return quick + exhaustive; }
+  long long quick = -1, exhaustive = -1, whole = -1;
 };
-Timing analyse(Search search, Answer& out) {
+Timing analyse(Search search, Answer& out, bool split = false) {
   Timing t;
   auto t0 = Clock::now();
   if (search == TODAY)
@@ -63,7 +66,8 @@ Timing analyse(Search search, Answer& out) {
     qv::Check_short_paths();
   else
     qv::Walk_short_paths();
-  auto t1 = Clock::now();
+  Clock::time_point t1;
+  if (split) t1 = Clock::now();
   if (search == OURS)
     qv::Exhaustive_paths(nullptr);
   else if (search == TODAY)
@@ -71,8 +75,12 @@ Timing analyse(Search search, Answer& out) {
   else
     qv::Odometer_all_paths(nullptr);
   auto t2 = Clock::now();
-  t.quick = ns(t0, t1);
-  t.exhaustive = ns(t1, t2);
+  if (split) {
+    t.quick = ns(t0, t1);
+    t.exhaustive = ns(t1, t2);
+  } else {
+    t.whole = ns(t0, t2);
+  }
   out.score = qv::MIN_SCORE;
   out.dir = qv::MIN_PATH_DIR;
   out.steps = qv::Min_path_steps();
@@ -150,8 +158,8 @@ int main(int argc, char** argv) {
     // Each search's first run on the board, the three in turn first.
     for (int k = 0; k < 3; k++) {
       switch ((b + k) % 3) {
-        case 0: t.ours = analyse(OURS, ours); break;
-        case 1: t.today = analyse(TODAY, today); break;
+        case 0: t.ours = analyse(OURS, ours, b & 1); break;
+        case 1: t.today = analyse(TODAY, today, b & 1); break;
         case 2: {
           auto t0 = Clock::now();
           dp = Plain_dp();
@@ -170,48 +178,51 @@ int main(int argc, char** argv) {
     dp_differs += dp != literal.score;
   }
 
+  // Over the boards where the figure was taken (the whole on even boards,
+  // the stages on odd ones, the plain programme and the odometer on all).
   auto mean = [&](auto field) {
     long double sum = 0;
-    for (const Board& t : times) sum += field(t);
-    return (double)(sum / boards) / 1e3;
+    long n = 0;
+    for (const Board& t : times)
+      if (field(t) >= 0) sum += field(t), n++;
+    return n ? (double)(sum / n) / 1e3 : 0.0;
   };
   auto worst = [&](auto field) {
     long long w = 0;
     for (const Board& t : times) w = std::max(w, field(t));
     return (double)w / 1e3;
   };
-  auto ours_whole = [](const Board& t) { return t.ours.whole(); };
+  auto ours_whole = [](const Board& t) { return t.ours.whole; };
   auto ours_exh = [](const Board& t) { return t.ours.exhaustive; };
   auto ours_quick = [](const Board& t) { return t.ours.quick; };
-  auto today_whole = [](const Board& t) { return t.today.whole(); };
+  auto today_whole = [](const Board& t) { return t.today.whole; };
   auto today_exh = [](const Board& t) { return t.today.exhaustive; };
   auto today_quick = [](const Board& t) { return t.today.quick; };
   auto dp = [](const Board& t) { return t.dp_ns; };
-  auto literal_whole = [](const Board& t) { return t.literal.whole(); };
+  auto literal_whole = [](const Board& t) { return t.literal.whole; };
 
   std::printf("Dari 8 path analysis, %d random boards (seed %u), first run on each board\n", boards, seed);
   std::printf("%-34s %10s %10s %10s %12s\n", "", "ours", "today", "plain DP", "odometer");
-  std::printf("%-34s %7.2f us %7.2f us %10s %9.1f us\n", "quick + exhaustive, mean", mean(ours_whole),
-              mean(today_whole), "", mean(literal_whole));
-  std::printf("%-34s %7.2f us %7.2f us %7.2f us\n", "exhaustive stage alone, mean", mean(ours_exh), mean(today_exh),
-              mean(dp));
+  std::printf("%-34s %7.2f us %7.2f us %7.2f us %9.1f us\n", "whole analysis (both stages), mean", mean(ours_whole),
+              mean(today_whole), mean(dp), mean(literal_whole));
   std::printf("%-34s %7.2f us %7.2f us\n", "quick stage alone, mean", mean(ours_quick), mean(today_quick));
-  std::printf("%-34s %7.2f us %7.2f us %7.2f us %9.1f us\n", "worst board (whole; DP alone)", worst(ours_whole),
+  std::printf("%-34s %7.2f us %7.2f us\n", "exhaustive stage alone, mean", mean(ours_exh), mean(today_exh));
+  std::printf("%-34s %7.2f us %7.2f us %7.2f us %9.1f us\n", "worst board (whole)", worst(ours_whole),
               worst(today_whole), worst(dp), worst(literal_whole));
-  std::printf("exhaustive stage / plain DP: ours %.2f (goal at most 2), today %.2f\n", mean(ours_exh) / mean(dp),
-              mean(today_exh) / mean(dp));
-  std::printf("quick + exhaustive / plain DP: ours %.2f, today %.2f\n", mean(ours_whole) / mean(dp),
+  std::printf("whole analysis / plain DP: ours %.2f (goal at most 2), today %.2f\n", mean(ours_whole) / mean(dp),
               mean(today_whole) / mean(dp));
+  std::printf("exhaustive stage alone / plain DP: ours %.2f, today %.2f\n", mean(ours_exh) / mean(dp),
+              mean(today_exh) / mean(dp));
 
   // The hardest boards for the odometer, and how fast ours is on them.
   std::vector<Board> hardest = times;
   std::sort(hardest.begin(), hardest.end(),
-            [](const Board& a, const Board& b) { return a.literal.whole() > b.literal.whole(); });
+            [](const Board& a, const Board& b) { return a.literal.whole > b.literal.whole; });
   size_t top = std::min<size_t>(100, hardest.size());
   long double top_ours = 0, top_literal = 0;
   for (size_t k = 0; k < top; k++) {
-    top_ours += hardest[k].ours.whole();
-    top_literal += hardest[k].literal.whole();
+    top_ours += hardest[k].ours.whole >= 0 ? hardest[k].ours.whole : hardest[k].ours.quick + hardest[k].ours.exhaustive;
+    top_literal += hardest[k].literal.whole;
   }
   std::printf("hardest 100 for the odometer: mean %.2f us ours, %.1f us odometer\n", (double)(top_ours / top) / 1e3,
               (double)(top_literal / top) / 1e3);
@@ -227,9 +238,9 @@ int main(int argc, char** argv) {
   for (int b = 0; b < long_boards; b++) {
     qvtest::long_road_board(rng);
     Answer ours{}, today{}, literal{};
-    long_ours += analyse(OURS, ours).whole();
-    long_today += analyse(TODAY, today).whole();
-    long_literal += analyse(LITERAL, literal).whole();
+    long_ours += analyse(OURS, ours).whole;
+    long_today += analyse(TODAY, today).whole;
+    long_literal += analyse(LITERAL, literal).whole;
     if (!(ours == literal)) long_mismatches++;
   }
   std::printf(

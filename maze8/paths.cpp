@@ -73,7 +73,7 @@ static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 static void Sweep_columns(void) {
   int16_t c, r, h, rest, up_right[HEX_ROWS], down_right[HEX_ROWS];
 
-  if (!Margins_ready) {
+  if (!Margins_ready) [[unlikely]] {
     for (c = 0; c < HEX_COLS; c++) {
       Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
       Across_cost[c][0] = Across_cost[c][MARGIN_ROWS - 1] = NO_REST;
@@ -423,7 +423,7 @@ void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
     for (r = 1; r < HEX_ROWS; r++) row_done(r);
   if (MIN_SCORE == Least_cost) return;  // a quick candidate is as cheap as any road
   steps = Read_off(Least_row, Least_cost);
-  if (steps > 0 && steps <= MAX_PATH_STEPS) {
+  if (steps > 0 && steps <= MAX_PATH_STEPS) [[likely]] {
     Keep_path(steps, Least_cost);
     return;
   }
