@@ -4,11 +4,16 @@
 #include "app/window_backend.h"
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
+#include "scores/name_entry.h"
 
 namespace qv::app {
 
+namespace {
+bool taking_name() { return Entry_phase == ENTRY_TYPING; }
+}  // namespace
+
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
-  return web::make_backend(SAVE_FILE_NAME);
+  return web::make_backend(SAVE_FILE_NAME, taking_name);
 }
 
 // The wasm runtime starts with a umask of 0777, so every file made (the

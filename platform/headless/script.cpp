@@ -1,14 +1,12 @@
 #include "platform/headless/script.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/screen/screen.h"
 
@@ -258,27 +256,31 @@ ParseResult parse_script(std::string_view text) {
   return result;
 }
 
+// Read with stdio, not streams: the page's build links this file too, and
+// streams would bring in the whole locale library.
 ParseResult load_script(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    ParseResult r;
+  ParseResult r;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     r.errors.push_back({0, "cannot read the script: it is a directory"});
     return r;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
-    ParseResult r;
     r.errors.push_back({0, "cannot read the script: " + std::string(std::strerror(errno))});
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    ParseResult r;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+  bool bad = std::ferror(in) != 0;
+  std::fclose(in);
+  if (bad) {
     r.errors.push_back({0, "cannot read the script"});
     return r;
   }
-  return parse_script(text.str());
+  return parse_script(text);
 }
 
 }  // namespace qv::headless

@@ -31,11 +31,15 @@ extern int pointer_x, pointer_y;
 extern uint64_t serial;
 // Told of every change when set. A window backend uses it to keep showing
 // frames, and to notice a close, while the program draws for a long time
-// without reading input (a board set-up with a progress bar).
+// without reading input (a board set-up with a progress bar). The page
+// builds leave the call out: nothing there watches, and a drawing routine
+// that might call out would have to be one ASYNCIFY can pause and resume.
 extern void (*watcher)();
 inline void changed() {
   ++serial;
+#ifndef QV_SCREEN_UNWATCHED
   if (watcher) watcher();
+#endif
 }
 
 // EGA colour value (rgbRGB: bit 5 red low ... bit 0 blue high) as 0xRRGGBB.
