@@ -4,7 +4,8 @@
 #               build with sanitizers, run every test
 # and for the rest:
 #   make build  the release programs in build/release
-#   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
+#   make web    install emscripten, node and chromium, build the page and what a
+#               static web host needs into build/web/ (open build/web/quorvane.html)
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
 #   make fuzz   libFuzzer runs of the file and script readers, then a long monkey run
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
@@ -58,12 +59,13 @@ build-test: deps deps-web
 test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# The page, one file that opens from disk; with emscripten from Debian,
-# nothing is downloaded.
+# The page and everything a static web host needs, in build/web/ (the
+# emscripten build itself in build/emscripten); the page also opens from
+# disk. With emscripten from Debian, nothing is downloaded.
 web: deps-web
-	emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-	cmake --build build/web -j $(JOBS)
-	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
+	emcmake cmake -S . -B build/emscripten -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WEB_SITE=$(CURDIR)/build/web >/dev/null
+	cmake --build build/emscripten -j $(JOBS)
+	@echo "Open build/web/quorvane.html in a browser, or serve build/web/ (python3 -m http.server -d build/web)"
 
 # Prints how fast Dari 8 finds its cheapest path, what a waiting game costs in
 # CPU, how fast a press shows in the window, and the page's sizes and idle CPU

@@ -18,15 +18,17 @@ fs.writeFileSync(at('quorvane.wasm.js'),
   '// The game\'s wasm for a page opened from disk, where it cannot be fetched.\n' +
   `var qvWasmBase64 = "${wasm.toString('base64')}";\n`);
 
-// The icons make_icons drew, if this build has them: the square PNGs of at
-// least 48 pixels and the scalable one.
-const icons = [];
+// The icons make_icons drew: the manifest lists the square PNGs of at
+// least 48 pixels and the scalable one; the page's own is the 32 pixel one.
+const icons = [], pngs = [];
 const hicolor = at('icons/hicolor');
 if (fs.existsSync(hicolor)) {
   for (const size of fs.readdirSync(hicolor).sort((a, b) => parseInt(a) - parseInt(b))) {
     const n = parseInt(size);
     const png = `icons/hicolor/${size}/apps/quorvane.png`;
-    if (n >= 48 && fs.existsSync(at(png))) icons.push({ src: png, sizes: size, type: 'image/png' });
+    if (!fs.existsSync(at(png))) continue;
+    pngs.push(png);
+    if (n >= 48) icons.push({ src: png, sizes: size, type: 'image/png', purpose: 'any' });
   }
   const svg = 'icons/hicolor/scalable/apps/quorvane.svg';
   if (fs.existsSync(at(svg))) icons.push({ src: svg, sizes: 'any', type: 'image/svg+xml' });
@@ -36,7 +38,8 @@ manifest.icons = icons;
 fs.writeFileSync(at('quorvane.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 
 // What a player needs to start the game again with no network.
-const kept = ['quorvane.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest', ...icons.map((i) => i.src)];
+const kept = ['quorvane.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest', ...pngs,
+  ...icons.filter((i) => !pngs.includes(i.src)).map((i) => i.src)];
 const hash = crypto.createHash('sha256');
 for (const name of kept) hash.update(name + '\0').update(fs.readFileSync(at(name)));
 const version = hash.digest('hex').slice(0, 16);

@@ -55,7 +55,7 @@ add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp)
 target_link_libraries(quorvane_web PRIVATE qvgame qvweb qvheadless)
 target_compile_definitions(quorvane_web PRIVATE QV_VERSION="${PROJECT_VERSION}")
 set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${QV_WEB_SITE})
-add_dependencies(quorvane_web web_splash)
+add_dependencies(quorvane_web web_splash icons)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its
 # turn (its default stack for that was too small for the game's deepest
 # waits). Only the game's reads and pauses and what calls them can be on
@@ -76,6 +76,7 @@ set(QV_WEB_FINISH ${CMAKE_SOURCE_DIR}/platform/web/finish_site.mjs)
 set(QV_WEB_WORKER ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js)
 set(QV_WEB_MANIFEST ${CMAKE_SOURCE_DIR}/platform/web/quorvane.webmanifest)
 add_custom_command(TARGET quorvane_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QV_ICONS}/hicolor ${QV_WEB_SITE}/icons/hicolor
   COMMAND ${QV_NODE} ${QV_WEB_FINISH} ${QV_WEB_SITE} ${QV_WEB_WORKER} ${QV_WEB_MANIFEST}
   COMMENT "Finishing the site: the wasm for file://, the manifest, the service worker")
 set_property(TARGET quorvane_web APPEND PROPERTY LINK_DEPENDS "${QV_WEB_FINISH};${QV_WEB_WORKER};${QV_WEB_MANIFEST}")

@@ -125,6 +125,15 @@ mergeInto(LibraryManager.library, {
       if (!code) return;
       ev.preventDefault();
       QV.push(ext ? 5 : 4, code, 0);
+      if (QV.textOn && code !== 13 && code !== 27) QV.textKey(ext ? 0 : code);
+    },
+
+    // A key taken during the name entry: the text field keeps up with the
+    // name as the game has it.
+    textKey: function(code) {
+      var m = QV.textMirror;
+      QV.textMirror = code >= 32 && code <= 122 ? m + String.fromCharCode(code) : m.slice(0, -1);
+      QV.text.value = QV.textMirror;
     },
 
     // The driver's buttons: 0 left, 1 right, 2 middle.
