@@ -135,6 +135,11 @@ export class Page {
     this.touch = touch;
   }
 
+  // This tab in front: the browser sends input only to the tab in front.
+  async front() {
+    await this.send('Page.bringToFront', {});
+  }
+
   async eval(expression) {
     const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     if (r.exceptionDetails) throw new Error('page: ' + JSON.stringify(r.exceptionDetails).slice(0, 500));
