@@ -79,7 +79,7 @@ bench: deps web
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
-	node bench/web_bench.mjs build/web 10
+	node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(BENCH_BASE))
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS

@@ -61,7 +61,7 @@ add_dependencies(quorvane_web web_splash icons)
 # waits). Only the game's reads and pauses and what calls them can be on
 # the stack during a wait, never the C and C++ libraries: left out of the
 # instrumentation, they stay as small and fast as without ASYNCIFY.
-set(QV_ASYNCIFY_REMOVE "'std::*','operator new*','__*','*printf*','*fwrite*','*fputs*','fflush','*fopen*','fclose','fread','*malloc*','*free*'")
+set(QV_ASYNCIFY_REMOVE "'std::*','operator new*','__*','*printf*','*fwrite*','*fputs*','fflush','fclose','*malloc*','*free*'")
 target_link_options(quorvane_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['qv_js_wait']"
   "-sASYNCIFY_REMOVE=[${QV_ASYNCIFY_REMOVE}]"

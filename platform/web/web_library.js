@@ -299,10 +299,16 @@ mergeInto(LibraryManager.library, {
   qv_js_wait__deps: ['$QV'],
   qv_js_wait: function(ms, settled) {
     return Asyncify.handleSleep(function(wakeUp) {
+      // The game's end unwinds the program from inside a wait with an
+      // ExitStatus: that ends the game, it is no error.
       var resume = function() {
         QV.settled = false;
         QV.takeStored();
-        wakeUp();
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e && e.name === 'ExitStatus')) throw e;
+        }
       };
       if (QV.events.length) { setTimeout(resume, 0); return; }
       QV.settled = !!settled && ms > 0;
