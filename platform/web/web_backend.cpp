@@ -5,6 +5,7 @@
 // Drawing alone never waits: the longest drawing without a read, a board
 // set-up, takes a few milliseconds, so only the reads and the pauses (and
 // what calls them) need ASYNCIFY's instrumentation.
+// DEPARTURE: no frames while drawing (DEPARTURES.md, In a browser).
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>

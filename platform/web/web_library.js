@@ -202,6 +202,7 @@ mergeInto(LibraryManager.library, {
     // A stored copy another tab wrote, or one not yet seen, into the file,
     // so that the game's next save ranks its time into the table as it now
     // is. A copy that is not even base64 is left out, as at start-up.
+    // DEPARTURE: tabs pass each other's saves on (DEPARTURES.md, In a browser).
     takeStored: function() {
       if (QV.savePath === null) return;
       var text;
@@ -222,6 +223,7 @@ mergeInto(LibraryManager.library, {
       } catch (e) {}
     },
 
+    // DEPARTURE: the page says once that nothing is kept (DEPARTURES.md, In a browser).
     refused: function() {
       if (QV.storageRefused) return;
       QV.storageRefused = true;
