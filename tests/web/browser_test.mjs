@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { findChromium, launch } from './chromium.mjs';
 import {
   BLACK, BLUE_BG, STORE_KEY, WHITE, assert_letterboxed, button_fades, dizu9_targets, file_url, first_dizu9_row,
-  first_row, image_entry, menu_drawn, menu_shown, quit_game, region, saved_image, stored_image, win_dizu9,
+  first_row, image_entry, menu_drawn, menu_shown, quit_game, region, saved_image, stored_image, turn_to, win_dizu9,
 } from './game_page.mjs';
 
 const page_file = process.argv[2];
@@ -42,16 +42,13 @@ try {
   // A tall window: bars above and below, the picture as wide as the window.
   // A 4:3 one: the button over the picture's corner fades out.
   for (const [w, h] of [[600, 900], [800, 600]]) {
-    await p.view({ width: w, height: h });
-    await p.until(`the page to fit a ${w} x ${h} window`, async () => (await p.eval(`innerWidth`)) === w &&
-      (await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) === Math.min(w, h * 4 / 3), 3000);
+    await turn_to(p, { width: w, height: h });
     ({ over } = await assert_letterboxed(p, w, h));
     if (over) await button_fades(p);
     else assert.equal(w, 600, 'room for the button above the picture');
   }
   assert.equal(over, true, 'no room beside a 4:3 picture');
-  await p.view({ width: 1280, height: 720 });
-  await p.until('the page to fit the wide window again', () => p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width === 960`), 3000);
+  await turn_to(p, { width: 1280, height: 720 });
   const empty_dizu9_row = await first_dizu9_row(p);
 
   // The game's own pointer follows the mouse.

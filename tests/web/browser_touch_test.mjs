@@ -1,18 +1,20 @@
 // The page on a phone: headless Chromium with a phone's screen (390 x 844
 // CSS pixels at 3 device pixels each, then turned to 844 x 390) and touch
 // in place of the mouse. The picture letterboxed, crisp and still under the
-// fingers; a Dizu 9 board won by taps alone; the name typed through the
-// page's text field as a phone's keyboard commits text, a closed keyboard
-// brought back by a tap, Enter; the time on the board after a reload; the
-// farewell ended by a tap and "Play again" tapped; the console clean.
+// fingers; the instruction pages and a Dizu 9 board won by taps alone; the
+// name typed through the page's text field as a phone's keyboard commits
+// text, a closed keyboard brought back by a tap, Enter; the time on the
+// board after a reload; turned to landscape, Dari 8 and Vuzo 10 played and
+// given up by taps; the farewell ended by a tap and "Play again" tapped;
+// the console clean.
 //
 //   node browser_touch_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
 import { findChromium, launch } from './chromium.mjs';
 import {
-  BLUE_BG, WHITE, assert_letterboxed, dizu9_targets, file_url, first_dizu9_row, image_entry, menu_drawn, menu_shown, quit_game,
-  region, stored_image, win_dizu9,
+  BLUE_BG, GREY, MARKED, WHITE, assert_letterboxed, dizu9_targets, file_url, first_dizu9_row, image_entry, menu_drawn, menu_shown, quit_game,
+  region, stored_image, turn_to, win_dizu9,
 } from './game_page.mjs';
 
 const page_file = process.argv[2];
@@ -36,10 +38,7 @@ try {
 
   // Both ways up: letterboxed, crisp, the fullscreen button in a bar.
   for (const view of [PORTRAIT, LANDSCAPE, PORTRAIT]) {
-    await p.view(view);
-    await p.until(`the page at ${view.width} x ${view.height}`, async () => (await p.eval(`innerWidth`)) === view.width &&
-      Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) -
-               Math.min(view.height, view.width * 3 / 4)) <= 1, 3000);
+    await turn_to(p, view);
     const { over } = await assert_letterboxed(p, view.width, view.height, view.scale);
     assert.equal(over, false, `the fullscreen button off the picture at ${view.width} x ${view.height}`);
   }
@@ -92,8 +91,30 @@ try {
   await menu_drawn(p);
   assert.equal(await first_dizu9_row(p), board, 'the stored name and time after a reload');
 
+  // Turned to landscape: Dari 8 and Vuzo 10 by taps, each given up with
+  // "Quit", its solution shown, a tap back to the menu.
+  await turn_to(p, LANDSCAPE);
+  await tap(160, 132);
+  await p.settle('the Dari 8 board', async () => (await p.pixel(92, 45)) === WHITE && (await p.pixel(300, 330)) === GREY);
+  await tap(92, 45);
+  // Beside the tap: the pointer's tip is on it.
+  await p.settle('the hex selected', async () => (await p.pixel(89, 42)) === MARKED);
+  await tap(590, 335);
+  await p.settle('the Dari 8 solution and its prompt', async () => (await p.pixel(240, 300)) === WHITE);
+  await tap(300, 200);
+  await menu_drawn(p);
+  await tap(480, 132);
+  await p.settle('the dial', async () => (await p.pixel(85, 97)) !== BLUE_BG && !(await menu_shown(p)));
+  const dial = await region(p, 160, 20, 480, 280);
+  await tap(85, 97);
+  await p.settle('ring one to turn', async () => (await region(p, 160, 20, 480, 280)) !== dial);
+  await tap(590, 335);
+  await p.settle('the Vuzo 10 solution and its prompt', async () => (await p.pixel(240, 300)) === WHITE, 20000);
+  await tap(300, 200);
+  await menu_drawn(p);
+
   // "Quit" tapped, the farewell ended by a tap, "Play again" tapped.
-  await quit_game(p, tap, () => p.tapClient(195, 100));
+  await quit_game(p, tap, () => p.tapClient(422, 100));
   p.assertConsoleClean('after the farewell');
   const again = await p.eval(`(() => { const r = document.getElementById('qv-again').getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2]; })()`);

@@ -150,6 +150,16 @@ export async function quit_game(p, press, end) {
   assert.match(await p.eval(`document.getElementById('qv-ended').textContent`), /The game has ended\./);
 }
 
+// A new viewport (see Page.view), once the page has laid the picture out
+// for it: the largest 4:3 box.
+export async function turn_to(p, view) {
+  await p.view(view);
+  const { width: w, height: h } = view;
+  await p.until(`the page at ${w} x ${h}`, async () => (await p.eval(`innerWidth`)) === w &&
+    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
+    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1, 3000);
+}
+
 // The canvas's box in the viewport, the fullscreen button's, and what the
 // page lets the browser do with it.
 export async function page_box(p) {
