@@ -70,6 +70,8 @@ web: deps-web
 # Prints how fast Dari 8 finds its cheapest path, what a waiting game costs in
 # CPU, how fast a press shows in the window, and the page's sizes and idle CPU
 # (figures, not tests). Release build, with the window tests' tools.
+# The page's figures are shown beside those of the page BENCH_BASE builds.
+BENCH_BASE ?= main
 bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench

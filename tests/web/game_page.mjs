@@ -26,7 +26,7 @@ export function dizu9_targets(runner, seed = 4242) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-board-'));
   try {
     fs.writeFileSync(path.join(dir, 'script'), 'wait 100\nclick 320 132\nwait 500\ndump board.json\n');
-    execFileSync(process.execPath, [runner, '--headless', '--script', 'script', '--seed', String(seed)], { cwd: dir, stdio: 'ignore' });
+    execFileSync(process.execPath, [path.resolve(runner), '--headless', '--script', 'script', '--seed', String(seed)], { cwd: dir, stdio: 'ignore' });
     const v = JSON.parse(fs.readFileSync(path.join(dir, 'board.json'), 'utf8')).dizu9.values;  // [row][column]
     const targets = [];
     for (let r = 1; r < 10; r++)
