@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "PCX_SCRN/pcx_scrn.h"
 #include "toolkit/kit.h"
 
@@ -26,6 +30,7 @@ static uint16_t Word_at(int offset) { return (uint16_t)(header[offset] | header[
 // returns how many of its bytes the file held: bytes per line for a whole
 // line, fewer when the picture data ran out. A run that passes the end of
 // the line is cut there, so each line stays in its own plane block.
+// DEPARTURE: runs stay in their line, padding stays clear (DEPARTURES.md, Splash picture).
 uint16_t ReadPcxLine(unsigned char* line, FILE* file) {
   std::memset(line, 0, (size_t)planes * bytes_per_line);
   uint16_t i = 0;
@@ -80,9 +85,21 @@ void UnpackPcxFile(unsigned char* buffer, FILE* file) {
 // could be drawn. Pictures the reader cannot show sensibly are refused
 // whole: a header cut short, a foreign first byte, inverted bounds, and
 // lines of no bytes or wider than the page.
+// DEPARTURE: pictures are clipped or refused, and end where their data does (DEPARTURES.md, Splash picture).
 uint16_t Draw_a_pcx_screen(const char* path) {
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return 0;
+  // DEPARTURE: only a plain file is a picture, a pipe cannot hold start-up up (DEPARTURES.md, Splash picture).
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return 0;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return 0;
+  }
 
   if (fread(header, 1, sizeof header, file) == sizeof header && header[0] == 10) {
     uint16_t xmin = Word_at(4), ymin = Word_at(6), xmax = Word_at(8), ymax = Word_at(10);

@@ -6,8 +6,10 @@
 #include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -29,6 +31,7 @@ static const int16_t Number_step[2][5] = {{2, 1, 0, 3, 2}, {2, 3, 4, 1, 2}};
 // ring, and some border spokes start on one. Erasing a frame in colour 0
 // used to leave holes in those circles that stayed for the rest of the game;
 // they are drawn again after every erase.
+// DEPARTURE: a turning ring leaves no holes in the circles (DEPARTURES.md, Vuzo 10).
 static void Mend_ring_circles(int16_t ring) {
   setcolor(15);
   if (ring > 1) circle(c_xoff, c_yoff, 40 * (ring - 1));
@@ -126,15 +129,17 @@ void Play_dial(void) {
       // The page returns on the press that closes it; that press is not
       // also a click on a button. The position is not read again, so the
       // buttons below are judged where "Help" was pressed, not where the
-      // closing press is let go.
-      while (m_keyprs(0) != 0) {
-      }
+      // closing press is let go. The clock runs while it is held, as in
+      // the other waits for a release.
+      // DEPARTURE: the press that closes the page is no click on a button, and the clock runs meanwhile (DEPARTURES.md,
+      // Vuzo 10).
+      while (m_keyprs(0) != 0) Show_time(2);
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {
         Win_ring();
         Dial_phase = DIAL_OFF;  // the name entry has a screen of its own
-        Save_score();
+        Save_score(COLUMN_VUZO10, Finishing_time());
         return;
       }
       Wrong_dial_message(15);
@@ -151,7 +156,9 @@ void Dial_10(void) {
   cleardevice();
   Dial_init();
   Make_dial();
+  Shown_screen = SHOWN_VUZO10;
   Play_dial();
+  Shown_screen = SHOWN_NONE;
 }
 
 }  // namespace qv

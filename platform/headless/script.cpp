@@ -149,6 +149,11 @@ class LineParser {
       Command c = make(Command::Kind::Type);
       c.text = std::string(rest);
       out_.push_back(std::move(c));
+    } else if (verb == "focus") {
+      if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return "focus takes out or in";
+      Command c = make(Command::Kind::Focus);
+      c.away = args[0] == "out";
+      out_.push_back(c);
     } else if (verb == "snapshot" || verb == "dump") {
       std::string_view path = trim(text_.substr(verb.size()));
       if (path.empty()) return std::string(verb) + " needs a file name";
@@ -270,12 +275,18 @@ ParseResult load_script(const std::string& path) {
     r.errors.push_back({0, "cannot read the script: " + std::string(std::strerror(errno))});
     return r;
   }
+  // Read in pieces up to the limit, so that an endless source such as
+  // /dev/zero is refused instead of filling the memory.
   std::string text;
-  char buf[4096];
+  char piece[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+  while (text.size() <= MAX_SCRIPT_BYTES && (n = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, n);
   bool bad = std::ferror(in) != 0;
   std::fclose(in);
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    r.errors.push_back({0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB"});
+    return r;
+  }
   if (bad) {
     r.errors.push_back({0, "cannot read the script"});
     return r;

@@ -117,6 +117,7 @@ mergeInto(LibraryManager.library, {
     onKey: function(ev) {
       // Shortcuts with Ctrl, Alt or Meta belong to the browser; a phone's
       // keyboard composing a word sends its characters as input instead.
+      // DEPARTURE: keys with Ctrl, Alt or the system key are the browser's (DEPARTURES.md, In a browser).
       if (ev.ctrlKey || ev.altKey || ev.metaKey || ev.isComposing || ev.keyCode === 229) return;
       var code = 0, ext = false;
       if (QV.plain[ev.key] !== undefined) code = QV.plain[ev.key];
@@ -230,6 +231,20 @@ mergeInto(LibraryManager.library, {
       QV.say('This browser keeps nothing for this page: the best times will last for this visit only.');
     },
 
+    // Away while the page is hidden or has not the focus; told only on a
+    // change.
+    // DEPARTURE: the clock stops and the board is covered while away (DEPARTURES.md, Away and back).
+    focused: true, away: false,
+    onFocus: function(ev) {
+      if (ev.type === 'blur' && ev.target === window) QV.focused = false;
+      if (ev.type === 'focus' && ev.target === window) QV.focused = true;
+      var away = document.hidden || !QV.focused;
+      if (away === QV.away) return;
+      QV.away = away;
+      QV.push(6, away ? 1 : 0, 0);
+    },
+
+    // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
       var bytes;
       try { bytes = FS.readFile(path); } catch (e) { return; }  // not written yet
@@ -275,6 +290,9 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pointerup', QV.onTouch);
     window.addEventListener('pointercancel', QV.onTouch);
     window.addEventListener('pointerdown', QV.showButton);
+    window.addEventListener('blur', QV.onFocus);
+    window.addEventListener('focus', QV.onFocus);
+    document.addEventListener('visibilitychange', QV.onFocus);
     QV.stage.addEventListener('contextmenu', function(ev) { ev.preventDefault(); });
     QV.stage.addEventListener('wheel', function(ev) { ev.preventDefault(); }, { passive: false });
     // For tests: the game is waiting for input, everything it drew is on
