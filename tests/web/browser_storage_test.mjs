@@ -1,10 +1,10 @@
 // The best times in the browser's storage, in headless Chromium: two tabs of
 // the page see each other's saves, their games' files kept as stored (by a
 // storage event, or by the look the page takes at the stored copy after
-// every wait when no event came), so that a save starts from the table as it
-// is stored; a browser that refuses to store anything has the page say so
-// once, in a line of its own under the picture, and the game plays on for
-// the visit.
+// every wait when no event came), so that a save ranks its time into the
+// table as it is stored and neither tab loses the other's; a browser that
+// refuses to store anything has the page say so once, in a line of its own
+// under the picture, and the game plays on for the visit.
 //
 //   node browser_storage_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
@@ -63,12 +63,13 @@ try {
       return image && image.equals(after_a);
     }, 5000);
 
-  // The second tab's save reaches the storage, and the first tab's file.
+  // The second tab's save ranks its time into the table as stored: both
+  // tabs' times are kept, and the first tab's file has them too.
   p = b;
   await win_as(b, 'Bob');
   const after_b = await stored_image(b);
-  const names = [image_entry(after_b, 0, 1).name, image_entry(after_b, 1, 1).name];
-  assert.ok(names.includes('Bob'), 'the second tab\'s time: ' + names);
+  const names = [image_entry(after_b, 0, 1).name, image_entry(after_b, 1, 1).name].sort();
+  assert.deepEqual(names, ['Ann', 'Bob'], 'both tabs\' times');
   await a.until('the first tab to have the second tab\'s file', async () => {
     const image = await file_image(a);
     return image && image.equals(after_b);
