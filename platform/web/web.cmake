@@ -20,7 +20,7 @@ find_program(QV_NODE node REQUIRED)
 set_target_properties(hershey2cpp PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
 
 file(GLOB QV_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/window_backend_[a-z]+\\.cpp$")
+list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/(window_backend_[a-z]+|headless_runner_none)\\.cpp$")
 
 add_executable(quorvane_node ${QV_APP_SOURCES} app/window_backend_none.cpp)
 target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
@@ -50,8 +50,10 @@ target_link_libraries(qvweb PUBLIC qvframe)
 set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a web host needs go")
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
-add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp)
-target_link_libraries(quorvane_web PRIVATE qvgame qvweb qvheadless)
+add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
+# The page never runs headless (quorvane_node does): without the runner,
+# its script reader, dumps and snapshots, the wasm is a sixth smaller.
+target_link_libraries(quorvane_web PRIVATE qvgame qvweb)
 set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${QV_WEB_SITE})
 add_dependencies(quorvane_web web_splash icons)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its
@@ -59,7 +61,7 @@ add_dependencies(quorvane_web web_splash icons)
 # waits). Only the game's reads and pauses and what calls them can be on
 # the stack during a wait, never the C and C++ libraries: left out of the
 # instrumentation, they stay as small and fast as without ASYNCIFY.
-set(QV_ASYNCIFY_REMOVE "'std::*','operator new*','__*','*printf*','*fwrite*','*fputs*','fflush','fclose','*malloc*','*free*'")
+set(QV_ASYNCIFY_REMOVE "'std::*','operator new*','__*','*printf*','*fwrite*','*fputs*','fflush','*malloc*','*free*'")
 target_link_options(quorvane_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['qv_js_wait']"
   "-sASYNCIFY_REMOVE=[${QV_ASYNCIFY_REMOVE}]"
