@@ -119,7 +119,8 @@ try {
   const again = await p.eval(`(() => { const r = document.getElementById('qv-again').getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
   await p.tapClient(...again);
-  await p.until('the page to start again', async () => (await p.eval(`document.getElementById('qv-ended').hidden`)) &&
+  // (While the page loads again its document may have no such line yet.)
+  await p.until('the page to start again', async () => (await p.eval(`(() => { const e = document.getElementById('qv-ended'); return !!e && e.hidden; })()`)) &&
     (await p.pixel(320, 100)) === BLUE_BG, 10000);
   await menu_drawn(p);
   assert.equal(await first_dizu9_row(p), board, 'the stored name and time when played again');

@@ -99,9 +99,10 @@ export async function region(p, x0, y0, x1, y1) {
     return out.join(',');
   })()`);
 }
-// Row 0 of the best-times table, the Dari 8 and the Dizu 9 column.
-export const first_row = (p) => region(p, 82, 160, 232, 176);
-export const first_dizu9_row = (p) => region(p, 242, 160, 392, 176);
+// Row 0 of the best-times table, the Dari 8 and the Dizu 9 column, above
+// where the menu puts the game's pointer, (320,175).
+export const first_row = (p) => region(p, 82, 160, 232, 175);
+export const first_dizu9_row = (p) => region(p, 242, 160, 392, 175);
 
 export async function stored_image(p) {
   const text = await p.eval(`localStorage.getItem('${STORE_KEY}')`);
