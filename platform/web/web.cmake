@@ -23,6 +23,10 @@ target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
 target_compile_definitions(quorvane_node PRIVATE QV_VERSION="${PROJECT_VERSION}")
 target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
 
+# The icons (CMakeLists.txt) are drawn under node as well.
+target_link_options(make_icons PRIVATE ${QV_NODE_PROGRAM})
+set_target_properties(make_icons PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
+
 # The splash picture the page carries inside it.
 add_executable(make_splash tools/make_splash.cpp)
 target_link_options(make_splash PRIVATE ${QV_NODE_PROGRAM})
