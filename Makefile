@@ -46,10 +46,11 @@ build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 	cmake --build build/release -j $(JOBS)
 
-# The game finds its splash picture and best times in the folder it starts in.
+# Played from the repository's folder, as the DOS game was: its best times
+# and splash picture stay here, not in the player's data folder.
 run: build
 	@[ -f TARVELIN.PCX ] || ./build/release/make_splash TARVELIN.PCX
-	./build/release/quorvane $(RUN_ARGS)
+	./build/release/quorvane --data-dir . $(RUN_ARGS)
 
 build-test: deps deps-web
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null

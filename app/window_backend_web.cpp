@@ -4,10 +4,12 @@
 #include "app/window_backend.h"
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 
 namespace qv::app {
 
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
+  Set_save_in_browser();  // what the instruction page and the farewell tell
   return web::make_backend(SAVE_FILE_NAME);
 }
 

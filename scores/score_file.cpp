@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 
 namespace qv {
 
@@ -94,7 +95,7 @@ void Default_scores(void) {
 // the check has already replaced it (start-up then puts in the defaults).
 int16_t Load(void) {
   // Non-blocking so that a pipe planted at the name cannot hang start-up.
-  int fd = open(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(Save_file(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return 1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -121,9 +122,11 @@ int16_t Load(void) {
   return stored == Time_sum() ? 0 : 1;
 }
 
-// Temporary files of a save are "QV1.SAV." and six characters from mkstemp.
+// Temporary files of a save are "QV1.SAV." and six characters from mkstemp,
+// beside the file.
 constexpr char TEMP_TEMPLATE[] = "QV1.SAV.XXXXXX";
 constexpr size_t TEMP_PREFIX_LENGTH = sizeof TEMP_TEMPLATE - 1 - 6;
+constexpr size_t PATH_ROOM = 4200;
 
 static bool Is_temp_name(const char* name) {
   if (std::strlen(name) != sizeof TEMP_TEMPLATE - 1) return false;
@@ -138,14 +141,16 @@ static bool Is_temp_name(const char* name) {
 // one holds belongs to a save that can never finish, and goes. Where locks
 // cannot be taken at all, nothing is removed.
 static void Remove_stale_temps(void) {
-  DIR* dir = opendir(".");
+  DIR* dir = opendir(Save_folder());
   if (dir == nullptr) return;
   while (dirent* entry = readdir(dir)) {
     if (!Is_temp_name(entry->d_name)) continue;
-    int fd = open(entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    char path[PATH_ROOM];
+    std::snprintf(path, sizeof path, "%s/%s", Save_folder(), entry->d_name);
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // a link or something we may not touch: not ours
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(entry->d_name);
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
     close(fd);
   }
   closedir(dir);
@@ -156,9 +161,9 @@ static void Remove_stale_temps(void) {
 // well, because the super-user may write anything.
 static bool Save_place_is_read_only(void) {
   struct stat st;
-  if (stat(".", &st) == 0 && (st.st_mode & 0222) == 0) return true;
-  if (lstat(SAVE_FILE_NAME, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return (st.st_mode & 0222) == 0 || access(SAVE_FILE_NAME, W_OK) != 0;
+  if (stat(Save_folder(), &st) == 0 && (st.st_mode & 0222) == 0) return true;
+  if (lstat(Save_file(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0 || access(Save_file(), W_OK) != 0;
 }
 
 // Writes the whole table with a fresh check value; 0 when it is on disk, 1
@@ -175,11 +180,13 @@ int16_t Save(void) {
   uint32_t sum = (uint32_t)Time_sum();
   for (int k = 0; k < 4; k++) file[CHECK_AT + k] = (unsigned char)(sum >> (8 * k));
 
+  // DEPARTURE: the player's data folder is made on the first save (DEPARTURES.md).
+  if (Make_save_folder() != 0) return 1;
   Remove_stale_temps();
   if (Save_place_is_read_only()) return 1;
 
-  char temp_name[sizeof TEMP_TEMPLATE];
-  std::memcpy(temp_name, TEMP_TEMPLATE, sizeof TEMP_TEMPLATE);
+  char temp_name[PATH_ROOM];
+  std::snprintf(temp_name, sizeof temp_name, "%s%s", Save_file(), TEMP_TEMPLATE + sizeof SAVE_FILE_NAME - 1);
   int fd = mkstemp(temp_name);  // created exclusively: never an existing file or link
   if (fd < 0) return 1;
 
@@ -192,13 +199,13 @@ int16_t Save(void) {
   bool ok = fchmod(fd, 0666 & ~mask) == 0;
   ok = ok && Write_all(fd, file, SAVE_FILE_SIZE);
   ok = ok && fsync(fd) == 0;
-  ok = ok && rename(temp_name, SAVE_FILE_NAME) == 0;
+  ok = ok && rename(temp_name, Save_file()) == 0;
   if (!ok) unlink(temp_name);
   close(fd);  // after fsync a close has nothing left to report
   if (!ok) return 1;
 
   // Make the rename itself durable.
-  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(Save_folder(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

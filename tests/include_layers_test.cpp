@@ -51,7 +51,7 @@ const std::vector<Layer> LAYERS = {
     {"maze8", {"maze8", "toolkit", "scores", "help", "dump"}},
     {"find9", {"find9", "toolkit", "scores", "help", "dump"}},
     {"dial10", {"dial10", "toolkit", "scores", "help", "dump"}},
-    {"help", {"help", "toolkit", "dump", "maze8/maze8.h"}},
+    {"help", {"help", "toolkit", "dump", "maze8/maze8.h", "scores/save_place.h"}},
     {"frame", {"frame", "toolkit", "scores", "PCX_SCRN", "maze8", "find9", "dial10", "help", "dump"}},
     // The program, and what builds, tests and measures it.
     {"app", {"*"}},
