@@ -4,6 +4,8 @@
 #               build with sanitizers, run every test
 # and for the rest:
 #   make build  the release programs in build/release
+#   make install  the release build below PREFIX (/usr/local), DESTDIR honoured
+#   make deb    the Debian package, built offline, in build/ (checked by lintian)
 #   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
 #   make fuzz   libFuzzer runs of the file and script readers, then a long monkey run
@@ -14,9 +16,17 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
+# The checks of the desktop entry, the metainfo and the manual page, and the
+# fresh clone the install test builds from.
+TEST_PACKAGES := desktop-file-utils appstream man-db git
+# The package's build and its checks.
+DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
+                debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test deps deps-web build build-test web bench fuzz clean
+.PHONY: run test deps deps-web build build-test web bench fuzz clean install deb
 # Plain `make` builds; it does not start anything.
 .DEFAULT_GOAL := build
 
@@ -43,7 +53,7 @@ deps-web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build build/release -j $(JOBS)
 
 # Played from the repository's folder, as the DOS game was: its best times
@@ -52,7 +62,19 @@ run: build
 	@[ -f TARVELIN.PCX ] || ./build/release/make_splash TARVELIN.PCX
 	./build/release/quorvane --data-dir . $(RUN_ARGS)
 
+# The game, dari8-paths, the splash picture, the desktop entry, the icons,
+# the metainfo and the manual pages below $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+# dpkg-buildpackage on a copy of the tracked files, so the package's build
+# never sees build/ and never uses this Makefile; the .deb files land in build/.
+deb:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DEB_PACKAGES)"
+	JOBS=$(JOBS) bash tools/make_deb.sh build
+
 build-test: deps deps-web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGES)"
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 

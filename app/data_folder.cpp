@@ -27,7 +27,7 @@ std::string shown_path(const std::string& path) {
   std::string home = home_folder();
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   if (home.size() > 1 && path.starts_with(home) && (path.size() == home.size() || path[home.size()] == '/'))
-    return "~" + path.substr(home.size());
+    return std::string("~").append(path, home.size());
   return path;
 }
 

@@ -58,18 +58,27 @@ int16_t Make_save_folder(void) {
   char path[PLACE_MAX];
   std::strcpy(path, Folder);
   // Each folder on the way, from the top down; those already there stay as
-  // they are.
+  // they are, and none is made inside a folder someone made read-only (as a
+  // read-only folder refuses the file itself, even to the super-user).
+  char parent[PLACE_MAX];
+  std::strcpy(parent, path[0] == '/' ? "/" : ".");
   for (char* at = path + 1;; at++) {
     if (*at != '/' && *at != '\0') continue;
     char was = *at;
     *at = '\0';
     struct stat st;
-    if (mkdir(path, 0700) != 0 && !(stat(path, &st) == 0 && S_ISDIR(st.st_mode))) return 1;
+    if (stat(path, &st) != 0) {
+      struct stat above;
+      if (stat(parent, &above) == 0 && (above.st_mode & 0222) == 0) return 1;
+      if (mkdir(path, 0700) != 0) return 1;
+    } else if (!S_ISDIR(st.st_mode)) {
+      return 1;
+    }
+    std::strcpy(parent, path);
     *at = was;
     if (was == '\0') break;
   }
-  struct stat st;
-  return stat(Folder, &st) == 0 && S_ISDIR(st.st_mode) ? 0 : 1;
+  return 0;
 }
 
 int16_t Save_file_lines(int16_t width, char lines[2][SHOWN_LINE_MAX + 1]) {
