@@ -105,9 +105,11 @@ bool seam_allows(const std::string& from, const std::string& to) {
   return false;
 }
 
+// Hidden folders, build trees (the package's build makes one inside the
+// source) and test scratch folders are not source.
 bool skipped_dir(const fs::path& p) {
   std::string name = p.filename().string();
-  return name.empty() || name[0] == '.' || name == "build" || name == "work";
+  return name.empty() || name[0] == '.' || name == "build" || name == "work" || fs::exists(p / "CMakeCache.txt");
 }
 
 // Every edge the table refuses, as "file:line: what".
