@@ -25,7 +25,7 @@ fi
 (cd "$tree" && dpkg-buildpackage -b -us -uc -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}")
 rm -f "$out"/quorvane*.deb
 mv "$work"/quorvane*.deb "$out"/
-cp "$work"/*.changes "$out"/ 2>/dev/null || true
+cp "$work"/*.changes "$work"/*.buildinfo "$out"/ 2>/dev/null || true
 
 debs=("$out"/quorvane_*.deb)
 echo "Package: ${debs[0]}"
