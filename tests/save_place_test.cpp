@@ -13,7 +13,6 @@
 
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
-#include "support/headless_run.h"
 
 namespace qv {
 namespace {
