@@ -8,11 +8,11 @@
 #   make deb    the Debian package, built offline, in build/ (checked by lintian)
 #   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
-#   make fuzz   libFuzzer runs of the file and script readers, then a long monkey run
+#   make fuzz   libFuzzer runs of the file and script readers, a long monkey run, the save stress
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev
+            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
@@ -107,18 +107,24 @@ bench: deps web
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS
 # executions each, figures at the end; then the monkey player's long run in
 # the sanitized test build, from a new seed each time unless MONKEY_SEED is
-# given.
+# given; then eight games saving STRESS_SAVES times each into one QV1.SAV,
+# once undisturbed and once killed STRESS_KILLS times at random moments.
 FUZZ_RUNS ?= 10000000
 MONKEY_EVENTS ?= 100000
 MONKEY_SEED ?= $(shell date +%s)
+STRESS_SAVES ?= 2000
+STRESS_KILLS ?= 400
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_score_file fuzz_splash fuzz_script
 	bash fuzz/run_fuzzers.sh build/fuzz $(FUZZ_RUNS) $(JOBS)
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
-	cmake --build build/test -j $(JOBS) --target monkey
+	cmake --build build/test -j $(JOBS) --target monkey save_stress
 	cd build/test/tests/monkey/work && ../monkey --events $(MONKEY_EVENTS) --seed $(MONKEY_SEED)
+	mkdir -p build/test/tests/stress/work/long
+	cd build/test/tests/stress/work/long && ../../save_stress --processes 8 --saves $(STRESS_SAVES) && \
+	  ../../save_stress --processes 8 --saves $(STRESS_SAVES) --kills $(STRESS_KILLS) --seed $(MONKEY_SEED)
 
 clean:
 	rm -rf build

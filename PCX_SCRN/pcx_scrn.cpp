@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "PCX_SCRN/pcx_scrn.h"
 #include "toolkit/kit.h"
 
@@ -83,8 +87,19 @@ void UnpackPcxFile(unsigned char* buffer, FILE* file) {
 // lines of no bytes or wider than the page.
 // DEPARTURE: pictures are clipped or refused, and end where their data does (DEPARTURES.md, Splash picture).
 uint16_t Draw_a_pcx_screen(const char* path) {
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return 0;
+  // DEPARTURE: only a plain file is a picture, a pipe cannot hold start-up up (DEPARTURES.md, Splash picture).
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return 0;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return 0;
+  }
 
   if (fread(header, 1, sizeof header, file) == sizeof header && header[0] == 10) {
     uint16_t xmin = Word_at(4), ymin = Word_at(6), xmax = Word_at(8), ymax = Word_at(10);

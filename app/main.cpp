@@ -1,6 +1,7 @@
 // The command line: choose the window or the headless runner, then run the
 // game and hold its farewell screen for a moment.
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,9 @@ namespace {
 namespace host = qv::host;
 
 constexpr const char USAGE[] =
-    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--data-dir DIR]\n"
-    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--data-dir DIR]\n"
+    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos-clock] [--data-dir DIR]\n"
+    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos-clock]\n"
+    "                [--data-dir DIR]\n"
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
@@ -32,6 +34,9 @@ constexpr const char USAGE[] =
     "  --seed N        start the random generator from N (0 to 4294967295) to replay boards\n"
     "  --no-mouse      start as though no mouse driver were loaded\n"
     "  --fullscreen    fill the screen instead of opening a window\n"
+    "  --dos-clock     a puzzle's clock runs on while the window is away, as on DOS\n"
+    "                  (without it the clock stops and the board is covered until\n"
+    "                  you come back and click or press a key)\n"
     "  --data-dir DIR  keep the best times (QV1.SAV) in DIR, not in the data folder\n"
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
@@ -49,16 +54,19 @@ constexpr const char USAGE[] =
     "  type TEXT        the rest of the line, one key per character\n"
     "  snapshot FILE    the screen as an indexed-colour PNG\n"
     "  dump FILE        the program's state as JSON\n"
+    "  focus out|in     as if the window lost the keyboard focus, or got it back\n"
     "  close            as if the window were closed\n"
     "\n"
     "Exit status: 0 after the farewell or a close; 1 when start-up cannot go on (no\n"
-    "display, no mouse); 2 for a bad option or script; 3 when a headless run lost\n"
-    "a snapshot or dump it could not write.\n";
+    "display, no mouse); 2 for a bad option or script (or one past 16 MiB); 3 when\n"
+    "a headless run lost a snapshot or dump it could not write; 4 when the display\n"
+    "went away (a name being typed is kept).\n";
 
 struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool no_mouse = false;
+  bool dos_clock = false;
   bool seed_given = false;
   uint32_t seed = 0;
   std::string script;
@@ -127,6 +135,9 @@ Options parse_options(int argc, char** argv) {
     } else if (name == "--no-mouse") {
       no_value();
       o.no_mouse = true;
+    } else if (name == "--dos-clock") {
+      no_value();
+      o.dos_clock = true;
     } else if (name == "--seed") {
       std::string_view v = takes_value();
       if (!parse_seed(v, o.seed))
@@ -181,6 +192,10 @@ void hold_farewell() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // DEPARTURE: a file-size limit is a full disk to the save (DEPARTURES.md, Best-times file).
+  // DEPARTURE: no reader on standard output costs the echo, not the game (DEPARTURES.md, Today's machines).
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   qv::app::prepare_runtime();
   Options o = parse_options(argc, argv);
   qv::app::DataFolder data = o.data_dir_given ? qv::app::named_data_folder(o.data_dir) : qv::app::default_data_folder();
@@ -197,6 +212,7 @@ int main(int argc, char** argv) {
   host::seed_given = o.seed_given;
   host::seed_value = o.seed;
   if (o.no_mouse) host::mouse.present = false;
+  host::dos_clock = o.dos_clock;
 
   if (o.headless) {
     running = headless_backend(o);

@@ -50,10 +50,8 @@ static void Give_up(void) {
   if (n == 0) {
     outtextxy(320, 300, "CORRECT !!");
     Nine_phase = NINE_OFF;
-    Save_score();
-    // Name entry leaves its own screen in colour 13; otherwise the board
-    // is still there.
-    if (getcolor() == 15) Nine_phase = NINE_REVEAL;
+    // A time that does not rank leaves the board on the screen.
+    if (Save_score(COLUMN_DIZU9, Finishing_time()) == SCORE_NOT_RANKED) Nine_phase = NINE_REVEAL;
   } else {
     outtextxy(320, 300, "CLICK TO CONTINUE");
   }
@@ -86,7 +84,7 @@ void Play_nine(void) {
         setcolor(15);
         outtextxy(320, 300, "CORRECT !!");
         Nine_phase = NINE_OFF;
-        Save_score();
+        Save_score(COLUMN_DIZU9, Finishing_time());
         return;
       }
       Report_wrong(n);

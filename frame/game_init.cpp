@@ -19,7 +19,7 @@ char Installed_data_folder[4096] = "";
 
 // A picture of the player's own in the data folder comes first, then the
 // game's own where it was installed. 1 when one was shown.
-// DEPARTURE: the splash is looked for in two folders (DEPARTURES.md).
+// DEPARTURE: the splash is looked for in two folders (DEPARTURES.md, Where the files are).
 static uint16_t Show_splash(void) {
   char path[4200];
   if (Save_place() == SAVE_IN_FOLDER)

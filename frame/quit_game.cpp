@@ -18,7 +18,7 @@ static void Frame_line(unsigned char left, unsigned char fill, unsigned char rig
 
 // Where the times are kept, rows 9 to 11: beside the game as on DOS, in the
 // player's data folder, or in the browser.
-// DEPARTURE: the farewell names where this build keeps the times (DEPARTURES.md).
+// DEPARTURE: the farewell names where this build keeps the times (DEPARTURES.md, Where the files are).
 static void Tell_save_place(void) {
   constexpr int WIDTH = 70;  // columns 9 to 78
   char place[2][SHOWN_LINE_MAX + 1];

@@ -9,7 +9,8 @@ namespace qvfuzz {
 
 // The best-times loader. Whatever QV1.SAV holds, the table Load leaves
 // (with start-up's defaults after a refusal) saves and loads back unchanged,
-// and a file that Load accepts is exactly what Save writes for that table.
+// and a file that Load accepts is exactly what Save writes for that table,
+// once the times no game can write are made empty places.
 void Score_file_input(const uint8_t* data, size_t size);
 
 // The splash reader, drawing into the page with whatever the header says:

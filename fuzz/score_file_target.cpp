@@ -37,6 +37,34 @@ bool Table_matches_file(const uint8_t* data) {
   return true;
 }
 
+// A time some game can have finished in, or the empty place 9999.
+bool Possible_time(int16_t t) {
+  if (t == 9999) return true;
+  if (t < 0 || t > 9999) return false;
+  return t / 100 == 99 || t % 100 < 60;
+}
+
+// The file as Load takes it: a time no game can write, in rows 0 to 7, is
+// an empty place with no name, and the check value then sums what is left.
+std::vector<uint8_t> As_loaded(const uint8_t* data) {
+  std::vector<uint8_t> b(data, data + qv::SAVE_FILE_SIZE);
+  int32_t sum = 0;
+  for (int r = 0; r < qv::SCORE_ROWS; r++)
+    for (int p = 0; p < 3; p++) {
+      uint8_t* t = b.data() + 4 + 42 * r + 36 + 2 * p;
+      int16_t v = (int16_t)(uint16_t)(t[0] | t[1] << 8);
+      if (r < qv::RANKED_ROWS && !Possible_time(v)) {
+        v = 9999;
+        t[0] = 9999 & 0xFF;
+        t[1] = 9999 >> 8;
+        b[4 + 42 * r + 12 * p] = 0;
+      }
+      if (r < qv::RANKED_ROWS) sum += v;
+    }
+  for (int k = 0; k < 4; k++) b[424 + k] = (uint8_t)((uint32_t)sum >> (8 * k));
+  return b;
+}
+
 }  // namespace
 
 void Score_file_input(const uint8_t* data, size_t size) {
@@ -47,7 +75,8 @@ void Score_file_input(const uint8_t* data, size_t size) {
   if (loaded == 0) {
     if (size < (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Load accepted a file shorter than 428 bytes");
     if (std::memcmp(data, "Q&V\1", 4) != 0) Broken(NAME, "Load accepted a file without the signature and version 1");
-    if (!Table_matches_file(data)) Broken(NAME, "the table loaded is not the table in the file");
+    if (!Table_matches_file(As_loaded(data).data()))
+      Broken(NAME, "the table loaded is not the table in the file (impossible times made empty)");
   } else {
     qv::Default_scores();
   }
@@ -57,8 +86,8 @@ void Score_file_input(const uint8_t* data, size_t size) {
   if (qv::Save() != 0) Broken(NAME, "Save failed in a writable folder");
   std::vector<uint8_t> saved = Read_file();
   if (saved.size() != (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Save did not write 428 bytes");
-  if (loaded == 0 && std::memcmp(saved.data(), data, saved.size()) != 0)
-    Broken(NAME, "an accepted file does not save back as the same 428 bytes");
+  if (loaded == 0 && saved != As_loaded(data))
+    Broken(NAME, "an accepted file does not save back as the same 428 bytes (impossible times made empty)");
 
   std::memset(qv::hi_score, 0x5A, sizeof qv::hi_score);
   if (qv::Load() != 0) Broken(NAME, "a table Save wrote does not load");

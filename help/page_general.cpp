@@ -51,7 +51,7 @@ void Page_general(void) {
   Help_screen = 2;
   const char* lines[PAGE_LINES];
   for (int i = 0; i < PAGE_LINES; i++) lines[i] = Notice_lines[i];
-  // DEPARTURE: the notice names where this build keeps the times (DEPARTURES.md).
+  // DEPARTURE: the notice names where this build keeps the times (DEPARTURES.md, Where the files are).
   char place[2][SHOWN_LINE_MAX + 1], indented[2][SHOWN_LINE_MAX + 3];
   if (Save_place() == SAVE_IN_FOLDER) {
     int16_t n = Save_file_lines(PLACE_WIDTH, place);

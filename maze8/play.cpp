@@ -142,7 +142,7 @@ int16_t Check_score(void) {
     outtextxy(320, 300, "CORRECT !!");
     delay(2000);
     Dari8_phase = DARI8_OFF;  // the name entry has the screen now
-    Save_score();
+    Save_score(COLUMN_DARI8, Finishing_time());
     return GAME_OVER;
   }
 

@@ -18,9 +18,38 @@ static_assert(sizeof(Score_row) == 42, "a row is 42 bytes in memory and on disk"
 
 extern Score_row hi_score[SCORE_ROWS];
 
-int16_t Load(void);         // 0 loaded, 1 not
+int16_t Load(void);         // 0 loaded, 1 not; start-up's: no unsaved times yet
 void Default_scores(void);  // rows 0 to 7 empty: no name, NO_TIME
-int16_t Save(void);         // 0 saved, 1 not
-void Save_score(void);      // rank the clock for Game, name entry, Save
+int16_t Save(void);         // the table as it stands: 0 saved, 1 not
+
+// Ranks a time into a column of a table (the name too, unless nullptr);
+// the place 0..7, or RANKED_ROWS when it does not rank.
+int16_t Rank_into(Score_row* table, int16_t column, int16_t time, const char* name);
+
+// Times ranked in this run (into hi_score too) and not yet in the file.
+// Save_ranked reads the file as it now is (another game may have saved
+// meanwhile), ranks these into it, writes it and shows it; a missing or
+// broken file is replaced by hi_score as it stands, which holds them. 0
+// saved, 1 not (they are kept for the next save). Reload_scores only reads
+// the file in the same way.
+extern Score_row Unsaved_score[RANKED_ROWS];
+void Note_unsaved(int16_t column, int16_t time, const char* name);
+void Clear_unsaved(void);
+int16_t Save_ranked(void);
+void Reload_scores(void);
+
+// Each puzzle's column of the table.
+constexpr int16_t COLUMN_DARI8 = 0;
+constexpr int16_t COLUMN_DIZU9 = 1;
+constexpr int16_t COLUMN_VUZO10 = 2;
+
+// What Save_score did with a finishing time.
+constexpr int16_t SCORE_NOT_RANKED = 0;        // not among the eight: nothing shown
+constexpr int16_t SCORE_RANKED = 1;            // ranked, named and saved
+constexpr int16_t SCORE_RANKED_NOT_SAVED = 2;  // ranked and named, the file refused it
+
+// Ranks a finishing time (minutes x 100 + seconds) in a puzzle's column
+// (0 Dari 8, 1 Dizu 9, 2 Vuzo 10), asks for the name when it ranks, saves.
+int16_t Save_score(int16_t column, int16_t time);
 
 }  // namespace qv

@@ -6,7 +6,6 @@
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
-#include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/shown.h"
@@ -22,6 +21,7 @@ constexpr int16_t NAME_LENGTH = 10;
 int16_t Entry_phase = ENTRY_OFF;
 int16_t Entry_column, Entry_place, Entry_length;
 char Entry_name[12];
+static int16_t Entry_time;
 
 static void Store_entry(void) {
   char* field = hi_score[Entry_place].best_name[Entry_column];
@@ -29,26 +29,19 @@ static void Store_entry(void) {
   field[Entry_length] = '\0';
 }
 
+// The name typed so far, ended.
+static const char* Entry_name_text(void) {
+  Entry_name[Entry_length] = '\0';
+  return Entry_name;
+}
+
 // The window closed while the name was being typed: keep what was typed,
 // so that the ranked time goes into the file all the same.
 // DEPARTURE: a close during the name entry keeps the name and saves (DEPARTURES.md, Name entry).
 static void Keep_entry_on_close(void) {
   Store_entry();
-  Save();
-}
-
-// Walks the column up from the 8th place, moving each slower entry one row
-// down; returns the new place, or RANKED_ROWS when the time does not rank.
-static int16_t Rank_time(int16_t column, int16_t t) {
-  int16_t r;
-  for (r = RANKED_ROWS - 1; r >= 0; r--) {
-    if (hi_score[r].best_time[column] <= t) break;
-    if (r > 0) {
-      hi_score[r].best_time[column] = hi_score[r - 1].best_time[column];
-      std::memcpy(hi_score[r].best_name[column], hi_score[r - 1].best_name[column], 12);
-    }
-  }
-  return (int16_t)(r + 1);
+  Note_unsaved(Entry_column, Entry_time, Entry_name_text());
+  Save_ranked();
 }
 
 static void Draw_entry_screen(void) {
@@ -114,22 +107,20 @@ static void Tell_time_not_saved(void) {
   setcolor(13);
 }
 
-void Save_score(void) {
-  int32_t reading;
-  int16_t t;
+int16_t Save_score(int16_t column, int16_t time) {
+  int16_t result = SCORE_RANKED;
 
-  if (Game < GAME_DARI8 || Game > GAME_VUZO10) return;
+  if (column < 0 || column > 2) return SCORE_NOT_RANKED;
+  // A clock reading of 9999 or more is no finishing time.
+  if (time < 0 || time >= NO_TIME) return SCORE_NOT_RANKED;
 
-  // Taken in 32 bits: a clock reading of 9999 or more is no finishing time,
-  // whatever it would wrap to in 16.
-  reading = (int32_t)Bonus_time_min * 100 + Bonus_time_sec;
-  if (reading < 0 || reading >= NO_TIME) return;
-  t = (int16_t)reading;
-
-  Entry_column = (int16_t)(Game - GAME_DARI8);
-  Entry_place = Rank_time(Entry_column, t);
-  if (Entry_place >= RANKED_ROWS) return;
-  hi_score[Entry_place].best_time[Entry_column] = t;
+  // DEPARTURE: ranked into the file as it now is (DEPARTURES.md, Two games, one file).
+  // Another game may have saved since start-up.
+  Reload_scores();
+  Entry_column = column;
+  Entry_time = time;
+  Entry_place = Rank_into(hi_score, column, time, nullptr);
+  if (Entry_place >= RANKED_ROWS) return SCORE_NOT_RANKED;
 
   Entry_length = 0;
   Entry_phase = ENTRY_TYPING;
@@ -141,8 +132,13 @@ void Save_score(void) {
   host::set_close_hook(nullptr);
 
   Store_entry();
-  if (Save() != 0) Tell_time_not_saved();
+  Note_unsaved(column, time, Entry_name_text());
+  if (Save_ranked() != 0) {
+    Tell_time_not_saved();
+    result = SCORE_RANKED_NOT_SAVED;
+  }
   Entry_phase = ENTRY_OFF;
+  return result;
 }
 
 }  // namespace qv

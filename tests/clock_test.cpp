@@ -190,7 +190,7 @@ TEST_F(Clock, HoursPast99MinutesNeverWrapTheReading) {
   Score_row saved[SCORE_ROWS];
   std::memcpy(saved, hi_score, sizeof saved);
   const qvtest::OnShow shown = qvtest::on_show();
-  Save_score();
+  EXPECT_EQ(Save_score(COLUMN_DARI8, Finishing_time()), SCORE_NOT_RANKED);
   EXPECT_EQ(std::memcmp(saved, hi_score, sizeof saved), 0);
   EXPECT_TRUE(qvtest::on_show() == shown) << "no entry screen";
 }

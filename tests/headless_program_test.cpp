@@ -89,6 +89,7 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--headless=yes"},
       {"--headless", "--data-dir"},
       {"--headless", "--data-dir="},
+      {"--headless", "--dos-clock=on"},
   };
   for (const auto& args : cases) {
     Outcome r = run(args);

@@ -3,6 +3,10 @@
 // refused or cut short without touching memory or screen outside the page.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -125,6 +129,29 @@ TEST_F(Pcx, MissingFileDrawsNothingAndReportsIt) {
   std::remove("NOWHERE.PCX");
   EXPECT_EQ(Draw_a_pcx_screen("NOWHERE.PCX"), 0);
   EXPECT_TRUE(Page_shows(BLANK));
+}
+
+// Only a plain file is a picture: a pipe with no writer (which a plain open
+// would wait on for good) or a folder at the name is no file at all, so
+// start-up skips its pause. Run in a child that an alarm ends if it hangs.
+TEST_F(Pcx, WhatIsNotAPlainFileIsNoPicture) {
+  ASSERT_EQ(mkfifo("PIPE.PCX", 0644), 0);
+  ASSERT_EQ(mkdir("FOLDER.PCX", 0755), 0);
+  for (const char* name : {"PIPE.PCX", "FOLDER.PCX"}) {
+    SCOPED_TRACE(name);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(5);
+      _exit(Draw_a_pcx_screen(name) == 0 && Page_shows(BLANK) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "it hung on the name (status " << status << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  unlink("PIPE.PCX");
+  rmdir("FOLDER.PCX");
 }
 
 TEST_F(Pcx, DecodesLiteralsAndRunsLineByLine) {

@@ -19,6 +19,7 @@
 #include "scores/hi_score.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
+#include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 
@@ -44,6 +45,7 @@ class SaveScore : public ::testing::Test {
   void SetUp() override {
     qvtest::enter_graphics();
     std::remove(SAVE_FILE_NAME);
+    Clear_unsaved();
     // Every place empty; the unused rows 8 and 9 carry something of their own.
     std::memset(hi_score, 0, sizeof hi_score);
     for (int r = 0; r < SCORE_ROWS; r++)
@@ -85,6 +87,9 @@ class SaveScore : public ::testing::Test {
     });
   }
 };
+
+// The puzzle in Game finishes on the clock's reading, as each puzzle calls it.
+int16_t save_score() { return Save_score((int16_t)(Game - GAME_DARI8), Finishing_time()); }
 
 std::vector<int> keys_of(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -145,7 +150,7 @@ TEST_F(SaveScore, RankingTakesThePlaceAfterEqualTimesOrNone) {
     if (c.place >= 0) script_keys(keys_of("Ann\r"));
     const qvtest::OnShow shown = qvtest::on_show();
 
-    Save_score();
+    EXPECT_EQ(save_score(), c.place < 0 ? SCORE_NOT_RANKED : SCORE_RANKED);
 
     for (int r = 0; r < RANKED_ROWS; r++) {
       EXPECT_EQ(hi_score[r].best_time[column], c.after[r]) << "row " << r;
@@ -175,7 +180,7 @@ TEST_F(SaveScore, EntryScreenHasItsPromptAndBox) {
   Game = 2;
   finish_at(1, 2);
   script_keys({ENTER});
-  Save_score();
+  save_score();
   // Left for the caller: colour 13, centred text, the 8x8 font at size 1.
   EXPECT_EQ(kit::color, 13);
   EXPECT_EQ(kit::text_hjust, 1);
@@ -214,7 +219,7 @@ TEST_F(SaveScore, KeysMakeTheName) {
     Game = 1;
     finish_at(2, 0);
     script_keys(c.keys);
-    Save_score();
+    save_score();
     EXPECT_STREQ(hi_score[0].best_name[0], c.name);
     EXPECT_EQ(hi_score[0].best_time[0], 200);
 
@@ -240,7 +245,7 @@ TEST_F(SaveScore, KeysWaitingBeforeOrLeftAfterTheEntryAreDiscarded) {
   Game = 3;
   finish_at(0, 30);
   backend.type(backend.now() + 50, "ab\rzz");  // all waiting at once
-  Save_score();
+  save_score();
   EXPECT_STREQ(hi_score[0].best_name[2], "ab");
   EXPECT_FALSE(host::key_waiting());
 }
@@ -250,7 +255,7 @@ TEST_F(SaveScore, TheFileHoldsTheNewPlace) {
   Game = 2;
   finish_at(4, 50);
   script_keys(keys_of("Jo\r"));
-  Save_score();
+  save_score();
 
   std::vector<unsigned char> bytes = file_bytes(SAVE_FILE_NAME);
   ASSERT_EQ(bytes.size(), (size_t)SAVE_FILE_SIZE);
@@ -304,7 +309,7 @@ TEST_F(SaveScore, ATimeThatCannotBeSavedIsToldAndKeptForTheRun) {
       backend.release(go_on + 300);
     }
     if (!c.read_only) backend.set_overrun(2000);  // the click is never waited for
-    Save_score();
+    EXPECT_EQ(save_score(), c.read_only ? SCORE_RANKED_NOT_SAVED : SCORE_RANKED);
 
     EXPECT_EQ(hi_score[0].best_time[0], 330);
     EXPECT_STREQ(hi_score[0].best_name[0], "Jo");
@@ -337,7 +342,7 @@ TEST_F(SaveScore, ClosingTheWindowDuringTheEntryKeepsTheNameTypedSoFar) {
         finish_at(3, 30);
         script_keys(keys_of("Anna\b"));
         backend.close(backend.now() + 200);
-        Save_score();
+        save_score();
         std::exit(3);  // not reached: the close ends the program
       },
       ::testing::ExitedWithCode(0), "");

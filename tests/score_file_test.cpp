@@ -156,7 +156,8 @@ TEST_F(ScoreFile, SavedTableLoadsBackByteForByte) {
     for (int j = 0; j < 3; j++) {
       std::memset(hi_score[i].best_name[j], 'a' + i, 12);  // bytes after the NUL travel too
       std::snprintf(hi_score[i].best_name[j], 12, "P%d-%d", i, j);
-      hi_score[i].best_time[j] = (int16_t)(i * 1000 - j * 3000 + 7);
+      // Times a game can finish in; the carried rows 8 and 9 take anything.
+      hi_score[i].best_time[j] = (int16_t)(i < RANKED_ROWS ? i * 1000 + j * 20 + 7 : i * 1000 - j * 3000 + 7);
     }
   Score_row saved[SCORE_ROWS];
   std::memcpy(saved, hi_score, sizeof saved);
@@ -351,7 +352,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   ASSERT_EQ(Save(), 0);
   const Bytes old = Read_file(SAVE_FILE_NAME);
 
-  hi_score[5].best_time[0] = 777;
+  hi_score[5].best_time[0] = 737;
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -371,7 +372,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   std::vector<std::string> left = Folder_entries();
   ASSERT_EQ(left.size(), 2u);
   const std::string temp = left[0] == "QV1.SAV" ? left[1] : left[0];
-  EXPECT_EQ(temp.rfind("QV1.SAV.", 0), 0u) << temp;
+  EXPECT_EQ(temp.rfind(".QV1.SAV.", 0), 0u) << temp;
   EXPECT_EQ(Read_file(temp.c_str()).size(), 100u) << "killed in the middle of its write";
 
   // Files that only look alike, and one a save still running holds locked.
@@ -389,7 +390,7 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   close(held);
   Fill_table(0);
   EXPECT_EQ(Load(), 0);
-  EXPECT_EQ(hi_score[5].best_time[0], 777);
+  EXPECT_EQ(hi_score[5].best_time[0], 737);
 }
 
 TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
@@ -411,6 +412,241 @@ TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
   ASSERT_EQ(lstat(SAVE_FILE_NAME, &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   unlink("target.txt");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+void Write_mode(const char* name, const Bytes& bytes, mode_t mode) {
+  Write_file(name, bytes);
+  ASSERT_EQ(chmod(name, mode), 0) << name;
+}
+
+// Runs `body` in a child, as the user nobody when the test runs as root
+// (else as whoever runs it); the child's exit status.
+int As_nobody(void (*body)()) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A save removes only a killed save's leftover that carries every mark of
+// one of ours (hidden name with the process number and ".new", a plain file
+// of this user with one link, no permissions, no bigger than a save file),
+// and nothing at all in a folder it may not write. Copies a person made,
+// whatever their names, stay.
+TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
+  const Bytes part(100, 'Q');
+  struct File {
+    const char* name;
+    mode_t mode;
+    size_t size;
+    bool removed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<File> files;
+    bool folder_read_only;
+  } cases[] = {
+      {"a person's copies named like the DOS temporaries",
+       {{"QV1.SAV.backup", 0644, 428, false},
+        {"QV1.SAV.241224", 0644, 428, false},
+        {"QV1.SAV.keep01", 0444, 428, false},
+        {"QV1.SAV.abc123", 0600, 3, false}},
+       false},
+      {"a killed save's leftover goes, look-alikes stay",
+       {{".QV1.SAV.4242.new", 0, 100, true},
+        {".QV1.SAV.4243.new", 0, 0, true},
+        {".QV1.SAV.4244.new", 0644, 100, false},
+        {".QV1.SAV.4245.new", 0, 429, false},
+        {".QV1.SAV.42x5.new", 0, 100, false},
+        {".QV1.SAV..new", 0, 100, false},
+        {".QV1.SAV.4246.new.keep", 0, 100, false},
+        {"QV1.SAV.4247.new", 0, 100, false}},
+       false},
+      {"nothing is removed in a read-only folder", {{".QV1.SAV.4242.new", 0, 100, false}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (const File& f : c.files)
+      Write_mode(f.name, Bytes(part.begin(), part.begin() + (long)std::min<size_t>(f.size, 100)), f.mode);
+    for (const File& f : c.files)
+      if (f.size > 100) ASSERT_EQ(truncate(f.name, (off_t)f.size), 0);
+    if (c.folder_read_only) ASSERT_EQ(chmod(".", 0555), 0);
+    Fill_table(NO_TIME);
+    EXPECT_EQ(Save(), c.folder_read_only ? 1 : 0);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    for (const File& f : c.files) EXPECT_EQ(access(f.name, F_OK) != 0, f.removed) << f.name;
+  }
+
+  // A leftover with a second link is someone's file too.
+  SetUp();
+  Write_mode(".QV1.SAV.4242.new", part, 0);
+  ASSERT_EQ(link(".QV1.SAV.4242.new", "other-name"), 0);
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
+}
+
+// In a folder shared by all, another user's save leaves the super-user's
+// files alone, even a leftover that looks just like one of its own.
+TEST_F(ScoreFile, AnotherUsersSaveLeavesTheFilesOfOthersAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the super-user to make files of two users";
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(chdir("shared"), 0);
+  Write_mode("QV1.SAV.keep01", {'k'}, 0444);
+  Write_mode(".QV1.SAV.4242.new", Bytes(100, 'Q'), 0);
+  int status = As_nobody([] {
+    Fill_table(NO_TIME);
+    _exit(Save() == 0 ? 0 : 1);
+  });
+  if (status == 90) GTEST_SKIP() << "cannot become the user nobody here";
+  EXPECT_EQ(status, 0) << "nobody's save into the shared folder";
+  EXPECT_EQ(access("QV1.SAV.keep01", F_OK), 0);
+  EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
+  struct stat st;
+  ASSERT_EQ(stat(SAVE_FILE_NAME, &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  for (const char* n : {"QV1.SAV.keep01", ".QV1.SAV.4242.new", SAVE_FILE_NAME}) unlink(n);
+  ASSERT_EQ(chdir(".."), 0);
+  ASSERT_EQ(rmdir("shared"), 0);
+}
+
+// The new file takes the old one's permissions: a private table stays
+// private, a shared one stays writable for the others.
+TEST_F(ScoreFile, SaveKeepsTheFilesPermissions) {
+  const mode_t modes[] = {0600, 0640, 0644, 0660, 0666};
+  for (mode_t mode : modes) {
+    SCOPED_TRACE(mode);
+    SetUp();
+    Write_mode(SAVE_FILE_NAME, Valid_file(NO_TIME), mode);
+    Fill_table(NO_TIME);
+    hi_score[0].best_time[0] = 100;
+    for (int16_t (*save)(void) : {Save, Save_ranked}) {
+      ASSERT_EQ(save(), 0);
+      struct stat st;
+      ASSERT_EQ(stat(SAVE_FILE_NAME, &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+  }
+}
+
+// A time in a file whose check value holds, but that no game can have
+// finished in, is an empty place: the board never shows -327:08 or 1:99,
+// and a negative time never outranks real ones. Rows 8 and 9 travel as
+// they are.
+TEST_F(ScoreFile, LoadEmptiesTimesNoGameCanWrite) {
+  struct Case {
+    int16_t stored;
+    bool kept;
+  } cases[] = {
+      {0, true},     {59, true},    {507, true},     {9859, true},   {9960, true}, {9999 - 1, true},
+      {9999, true},  {-1, false},   {-32768, false}, {60, false},    {199, false}, {5960, false},
+      {9860, false}, {9899, false}, {10000, false},  {32767, false},
+  };
+  Bytes file = Valid_file(NO_TIME);
+  int32_t sum = 0;
+  int k = 0;
+  for (int r = 0; r < RANKED_ROWS; r++)
+    for (int j = 0; j < 3; j++) {
+      int16_t t = k < (int)std::size(cases) ? cases[k].stored : NO_TIME;
+      Put16(file, 4 + 42 * r + 36 + 2 * j, t);
+      std::snprintf((char*)&file[4 + 42 * r + 12 * j], 12, "N%d", k);
+      sum += t;
+      k++;
+    }
+  Put16(file, 4 + 8 * 42 + 36, -5);  // carried rows are not judged
+  for (int b = 0; b < 4; b++) file[424 + b] = (unsigned char)((uint32_t)sum >> (8 * b));
+  Write_file(SAVE_FILE_NAME, file);
+
+  ASSERT_EQ(Load(), 0);
+  k = 0;
+  for (int r = 0; r < RANKED_ROWS; r++)
+    for (int j = 0; j < 3; j++, k++) {
+      if (k >= (int)std::size(cases)) break;
+      const Case& c = cases[k];
+      SCOPED_TRACE(c.stored);
+      EXPECT_EQ(hi_score[r].best_time[j], c.kept ? c.stored : NO_TIME);
+      EXPECT_STREQ(hi_score[r].best_name[j], c.kept ? ("N" + std::to_string(k)).c_str() : "");
+    }
+  EXPECT_EQ(hi_score[8].best_time[0], -5);
+}
+
+// Another game saved since this one read the file: this run's new times are
+// ranked into the file as it now is, and the table shown is that one. A
+// save that fails keeps them for the next; a broken file leaves the table
+// in memory as it stands.
+TEST_F(ScoreFile, SaveRankedRanksTheNewTimesIntoTheFileAsItNowIs) {
+  auto times = [](int column) {
+    std::vector<int> t;
+    for (int r = 0; r < RANKED_ROWS; r++) t.push_back(hi_score[r].best_time[column]);
+    return t;
+  };
+  const int E = NO_TIME;
+  // This game started on an empty board; the other then saved 2:00 and 4:00.
+  Fill_table(NO_TIME);
+  Load();
+  Bytes other = Valid_file(NO_TIME);
+  Put16(other, 4 + 36 + 2, 200);
+  Put16(other, 4 + 42 + 36 + 2, 400);
+  std::memcpy(&other[4 + 12], "Other", 6);
+  int32_t sum = 22 * 9999 + 600;
+  std::memcpy(&other[424], &sum, 4);
+  Write_file(SAVE_FILE_NAME, other);
+
+  Rank_into(hi_score, 1, 300, "Mine");
+  Note_unsaved(1, 300, "Mine");
+  ASSERT_EQ(Save_ranked(), 0);
+  EXPECT_EQ(times(1), (std::vector<int>{200, 300, 400, E, E, E, E, E}));
+  EXPECT_STREQ(hi_score[0].best_name[1], "Other");
+  EXPECT_STREQ(hi_score[1].best_name[1], "Mine");
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(times(1), (std::vector<int>{200, 300, 400, E, E, E, E, E})) << "the file holds both";
+
+  // Refused: kept for the next save, which puts it into the file as it is then.
+  ASSERT_EQ(chmod(SAVE_FILE_NAME, 0444), 0);
+  Note_unsaved(1, 100, "Later");
+  Rank_into(hi_score, 1, 100, "Later");
+  EXPECT_EQ(Save_ranked(), 1);
+  EXPECT_EQ(times(1), (std::vector<int>{100, 200, 300, 400, E, E, E, E}));
+  ASSERT_EQ(chmod(SAVE_FILE_NAME, 0644), 0);
+  Note_unsaved(0, 50, "Third");
+  ASSERT_EQ(Save_ranked(), 0);
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(times(1), (std::vector<int>{100, 200, 300, 400, E, E, E, E}));
+  EXPECT_EQ(hi_score[0].best_time[0], 50);
+
+  // Saved once, a time is not ranked again by a later save.
+  ASSERT_EQ(Save_ranked(), 0);
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(times(1), (std::vector<int>{100, 200, 300, 400, E, E, E, E}));
+
+  // A broken file: the table in memory, with its new time, is written.
+  Bytes broken = Read_file(SAVE_FILE_NAME);
+  broken[427] ^= 1;
+  Write_file(SAVE_FILE_NAME, broken);
+  Note_unsaved(2, 45, "Fourth");
+  Rank_into(hi_score, 2, 45, "Fourth");
+  ASSERT_EQ(hi_score[0].best_time[2], 45);
+  ASSERT_EQ(Save_ranked(), 0);
+  ASSERT_EQ(hi_score[0].best_time[2], 45);
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(times(1), (std::vector<int>{100, 200, 300, 400, E, E, E, E}));
+  EXPECT_EQ(hi_score[0].best_time[2], 45);
 }
 
 }  // namespace

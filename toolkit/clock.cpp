@@ -5,6 +5,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/pause.h"
 
 namespace qv {
 
@@ -38,9 +39,24 @@ void Add_clock_seconds(int16_t seconds) {
   for (int16_t i = 0; i < seconds; i++) Count_one_second();
 }
 
+int16_t Finishing_time(void) {
+  int32_t reading = (int32_t)Bonus_time_min * 100 + Bonus_time_sec;
+  return reading < 0 || reading > CLOCK_READING_MAX ? (int16_t)CLOCK_READING_MAX : (int16_t)reading;
+}
+
 void Show_time(int16_t mode) {
   int16_t x = mse_xin, y = mse_yin;
   int hidden = 0;
+
+  // Counting goes on from the second the player comes back in, so a pause
+  // gains or loses less than one second.
+  // DEPARTURE: the clock stops and the board is covered while the window is away (DEPARTURES.md, Away and back).
+  if (Away_from_game()) {
+    Pause_while_away();
+    gettime(&timepr);
+    Current_time = timepr.sec;
+    return;
+  }
 
   gettime(&timepr);
   if (timepr.sec == Current_time) return;

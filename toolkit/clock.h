@@ -14,5 +14,8 @@ void Show_time(int16_t mode);
 // Counts seconds of play as the clock's ticks do (the same 99-minute rule
 // and cap), without drawing: for penalties.
 void Add_clock_seconds(int16_t seconds);
+// The clock's reading as a finishing time, minutes x 100 + seconds, worked
+// out in 32 bits and kept to 0..32767 (a larger reading never ranks).
+int16_t Finishing_time(void);
 
 }  // namespace qv

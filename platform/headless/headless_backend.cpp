@@ -21,8 +21,11 @@ class HeadlessBackend : public host::VirtualClockBackend {
       : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
 
   bool open(std::string&) override {
-    // Ctrl+C ends the run as a close does, at the next read or pause.
+    // DEPARTURE: Ctrl+C, SIGTERM and a hang-up end the run as a close does (DEPARTURES.md, Name entry).
+    // That is at the next read or pause.
     std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    std::signal(SIGHUP, on_interrupt);
     return true;
   }
 
@@ -95,6 +98,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
         case Command::Kind::Up:
         case Command::Kind::Key:
         case Command::Kind::Type:
+        case Command::Kind::Focus:
           apply(c);
           anchor_ = now_;
           // A wait right after an input change counts from the change.
@@ -127,6 +131,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
       case Command::Kind::Type:
         for (char ch : c.text) host::push_key((unsigned char)ch);
         break;
+      case Command::Kind::Focus: host::focus_changed(c.away); break;
       default: break;
     }
   }

@@ -1,9 +1,12 @@
-// The snapshot's PNG file through libpng.
+// The snapshot's PNG file through libpng, made in memory and written in one
+// go (libpng's own file writer removes the file when a write fails).
 #include <png.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/headless/png_file.h"
+#include "platform/host/whole_file.h"
 
 namespace qv::headless {
 
@@ -23,12 +26,19 @@ bool write_indexed_png(const std::string& path, int width, int height, const uin
     colormap[3 * i + 1] = (uint8_t)(colours[i] >> 8);
     colormap[3 * i + 2] = (uint8_t)colours[i];
   }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, indices, width, colormap)) {
-    error = image.message[0] ? image.message : "cannot write the file";
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices, width, colormap)) {
+    error = image.message[0] ? image.message : "cannot make the picture";
     png_image_free(&image);
     return false;
   }
-  return true;
+  std::vector<uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, indices, width, colormap)) {
+    error = image.message[0] ? image.message : "cannot make the picture";
+    png_image_free(&image);
+    return false;
+  }
+  return host::write_whole_file(path, png.data(), size, error);
 }
 
 }  // namespace qv::headless

@@ -151,6 +151,11 @@ class LineParser {
       Command c = make(Command::Kind::Type);
       c.text = std::string(rest);
       out_.push_back(std::move(c));
+    } else if (verb == "focus") {
+      if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return "focus takes out or in";
+      Command c = make(Command::Kind::Focus);
+      c.away = args[0] == "out";
+      out_.push_back(c);
     } else if (verb == "snapshot" || verb == "dump") {
       std::string_view path = trim(text_.substr(verb.size()));
       if (path.empty()) return std::string(verb) + " needs a file name";
@@ -271,14 +276,25 @@ ParseResult load_script(const std::string& path) {
     r.errors.push_back({0, "cannot read the script: " + std::string(std::strerror(errno))});
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to the limit, so that an endless source such as
+  // /dev/zero is refused instead of filling the memory.
+  std::string text;
+  char piece[65536];
+  while (in && text.size() <= MAX_SCRIPT_BYTES) {
+    in.read(piece, sizeof piece);
+    text.append(piece, (size_t)in.gcount());
+  }
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    ParseResult r;
+    r.errors.push_back({0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB"});
+    return r;
+  }
   if (in.bad()) {
     ParseResult r;
     r.errors.push_back({0, "cannot read the script"});
     return r;
   }
-  return parse_script(text.str());
+  return parse_script(text);
 }
 
 }  // namespace qv::headless

@@ -2,6 +2,7 @@
 // program's input reads and pauses. Parsing checks the whole script before
 // the program starts, so a typo never surfaces halfway through a run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct Command {
     Up,        // button
     Key,       // code (DOS code; extended keys read as 0 then code)
     Type,      // text: one key per character, all queued at once
+    Focus,     // away: the window loses the focus (true) or gets it back
     Snapshot,  // path
     Dump,      // path
     Close,
@@ -28,6 +30,7 @@ struct Command {
   int button = 0;         // Down, Up: 0 left, 1 right, 2 middle
   int code = 0;           // Key
   bool extended = false;  // Key
+  bool away = false;      // Focus
   std::string path;       // Snapshot, Dump
   std::string text;       // Type
 };
@@ -49,8 +52,11 @@ struct ParseResult {
 
 ParseResult parse_script(std::string_view text);
 
-// Reads and parses a script file; a file that cannot be read is one error
-// at line 0.
+// The largest script a run takes: far more than any run needs.
+constexpr size_t MAX_SCRIPT_BYTES = 16 * 1024 * 1024;
+
+// Reads and parses a script file; a file that cannot be read, or one larger
+// than MAX_SCRIPT_BYTES, is one error at line 0.
 ParseResult load_script(const std::string& path);
 
 // The name of a key as a script writes it ("Enter", "F3", "a") to its DOS

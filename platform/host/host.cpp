@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include <unistd.h>
+
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 
@@ -30,6 +32,8 @@ void (*close_hook)(void) = nullptr;
 
 Mouse mouse;
 bool seed_given = false;
+bool away = false;
+bool dos_clock = false;
 uint32_t seed_value = 0;
 std::string failure_reason;
 bool display_open = false;
@@ -77,6 +81,14 @@ void mouse_button(int button, bool down) {
   mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
 }
 
+// DEPARTURE: a held button is let go when the focus goes (DEPARTURES.md, Away and back).
+bool focus_changed(bool now_away) {
+  away = now_away;
+  if (!now_away || mouse.buttons == 0) return false;
+  for (int b = 0; b < 3; b++) mouse_button(b, false);
+  return true;
+}
+
 void reset_mouse() {
   mouse.xmin = 0;
   mouse.xmax = screen::WIDTH - 1;
@@ -94,6 +106,17 @@ void close_now() {
     hook();
   }
   end_program(close_status);
+}
+
+void display_lost() {
+  if (void (*hook)(void) = close_hook) {
+    close_hook = nullptr;
+    hook();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Not exit(): what runs at exit may reach for the display again.
+  _exit(DISPLAY_LOST_STATUS);
 }
 
 void end_program(int status) {

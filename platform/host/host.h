@@ -36,6 +36,12 @@ void mouse_moved(int x, int y);            // clamps to the limits
 void mouse_button(int button, bool down);  // 0 left, 1 right, 2 middle
 void reset_mouse();                        // driver reset: centre, limits, counts
 
+// The window or the page went away or came back (sets `away`). Going away
+// lets go of every held button at once, as a release would: the release
+// itself may never reach a window that has lost the focus. True when a
+// button was let go.
+bool focus_changed(bool now_away);
+
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;
 extern bool display_open;
@@ -47,6 +53,12 @@ extern int close_status;
 [[noreturn]] void close_now();
 // End the program with this status (close hook not run).
 [[noreturn]] void end_program(int status);
+
+// The display went away under the window (the X server ended): the close
+// hook runs as on a close, so a name being typed is kept, and the program
+// ends at once with DISPLAY_LOST_STATUS, touching the display no more.
+constexpr int DISPLAY_LOST_STATUS = 4;
+[[noreturn]] void display_lost();
 
 // Console rows 1 .. the cursor's row of the text screen, written to standard
 // output as UTF-8: the DOS screen stayed in the console when a program ended.

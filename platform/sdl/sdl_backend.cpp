@@ -106,6 +106,7 @@ bool SdlBackend::open(std::string& reason) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   read_refresh_rate();
+  watch_hangup_and_display();
 
   if (!offscreen_) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
