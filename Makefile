@@ -89,13 +89,20 @@ web: deps-web
 	cmake --build build/web -j $(JOBS)
 	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
 
-# Prints how fast Dari 8 finds its cheapest path, what a waiting game costs in
-# CPU, how fast a press shows in the window, and the page's sizes and idle CPU
-# (figures, not tests). Release build, with the window tests' tools.
+# Prints how fast Dari 8 finds its cheapest path, how fast dari8-paths reads
+# boards and a headless start ends (beside the game at commit 5646cc7, built
+# in build/bench-base), what a waiting game costs in CPU, how fast a press
+# shows in the window, and the page's sizes and idle CPU (figures, not
+# tests). Release build, with the window tests' tools.
 bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench
+	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench \
+	  dari8-paths quorvane-no-sdl start-time-bench
+	bash bench/base_build.sh $(JOBS)
 	build/bench/dari8-analysis-bench 10000
+	bash bench/dari8_paths_input.sh build/bench/dari8-paths build/bench-base/build/dari8-paths
+	bash bench/headless_start.sh build/bench/start-time-bench build/bench/quorvane build/bench/quorvane-no-sdl \
+	  build/bench-base/build/quorvane
 	bash bench/idle_menu.sh build/bench/quorvane 10
 	bash bench/idle_dari8.sh build/bench/quorvane 10
 	bash bench/idle_dizu9.sh build/bench/quorvane 10

@@ -67,7 +67,8 @@ void Game_init(void) {
   // background, 1 black and 8 dark blue for the rest of the run.
   setbkcolor(0);
   setpalette(8, 1);
-  if (Show_splash() == 1) delay(3000);
+  // DEPARTURE: a key or a click ends the splash's pause (DEPARTURES.md, Splash pause).
+  if (Show_splash() == 1) delay_or_input(3000);
   setbkcolor(1);
   setpalette(1, 0);
   setpalette(8, 8);

@@ -49,6 +49,11 @@ usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml
 usr/share/quorvane/TARVELIN.PCX
 LIST
 )
+# The window module goes where the system keeps its libraries
+# (lib/<multiarch>/quorvane on Debian).
+module=$(cd "$work/dest" && ls -d usr/lib/quorvane/quorvane-sdl.so usr/lib/*/quorvane/quorvane-sdl.so 2>/dev/null)
+[ "$(echo "$module" | grep -c .)" = 1 ] || fail "no one window module below usr/lib: [$module]"
+want=$(printf '%s\n%s\n' "$want" "$module")
 got=$(cd "$work/dest" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$(echo "$want" | LC_ALL=C sort)" ] ||
   fail "the installed files differ from the list:$(diff <(echo "$want" | LC_ALL=C sort) <(echo "$got"))"
