@@ -32,7 +32,7 @@ void compose_frame(Frame& frame, bool blink_on);
 void compose_page_area(Frame& frame, const Box& area);
 
 // The frame pixels the game's arrow covers with its tip at (x, y).
-inline Box pointer_area(int x, int y) { return Box{x, y, 10, 17}; }
+Box pointer_area(int x, int y);
 
 // The smallest rectangle (in frame pixels) holding every pixel in which two
 // frames differ; all of now when their sizes differ, and w = h = 0 when they
