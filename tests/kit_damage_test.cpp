@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
@@ -27,6 +28,7 @@ bool inside(const screen::Damage& d, int x, int y) {
 class KitDamage : public ::testing::Test {
  protected:
   void SetUp() override {
+    screen::mode = screen::Mode::Graphics;
     screen::reset_palette();
     kit::reset_draw_state();
     cleardevice();
@@ -47,36 +49,47 @@ TEST_F(KitDamage, EveryChangedPixelIsReported) {
   } cases[] = {
       {"putpixel", [] { putpixel(639, 349, 14); }},
       {"line", [] { line(-20, 5, 700, 300); }},
-      {"thick line", [] {
+      {"thick line",
+       [] {
          setlinestyle(0, 0, LINE_THICK);
          line(5, 340, 300, 349);
        }},
       {"rectangle", [] { rectangle(100, 100, 500, 300); }},
       {"circle", [] { circle(320, 175, 90); }},
-      {"thick circle at the edge", [] {
+      {"thick circle at the edge",
+       [] {
          setlinestyle(0, 0, LINE_THICK);
          circle(0, 0, 40);
        }},
       {"arc", [] { arc(320, 175, 30, 250, 120); }},
-      {"fillpoly", [] {
+      {"fillpoly",
+       [] {
          static const int pts[] = {10, 10, 200, 30, 120, 200, 600, 340};
          setfillstyle(FILL_SOLID, 4);
          fillpoly(4, pts);
        }},
-      {"floodfill", [] {
+      {"floodfill",
+       [] {
          setcolor(15);
          rectangle(200, 50, 400, 150);
          screen::take_damage();
          setfillstyle(FILL_SOLID, 12);
          floodfill(300, 100, 15);
        }},
-      {"bitmap text", [] {
+      {"bitmap text",
+       [] {
          settextjustify(JUSTIFY_CENTRE, JUSTIFY_TOP);
          outtextxy(320, 344, "0:17 clipped at the bottom");
        }},
-      {"triplex text", [] {
+      {"triplex text",
+       [] {
          settextstyle(FONT_TRIPLEX, TEXT_HORIZONTAL, 4);
          outtextxy(-30, 10, "Quorvane");
+       }},
+      {"console text on the page (the clock)",
+       [] {
+         gotoxy(20, 24);
+         printf("%02d:%02d", 1, 7);
        }},
       {"putimage copy", [] { putimage(560, 300, image.data(), PUT_COPY); }},
       {"putimage xor", [] { putimage(-10, -10, image.data(), PUT_XOR); }},
@@ -105,8 +118,8 @@ TEST_F(KitDamage, EveryChangedPixelIsReported) {
 }
 
 TEST_F(KitDamage, PaletteAndClearingReportEverything) {
-  for (auto change : std::vector<std::function<void()>>{[] { setpalette(3, 9); }, [] { setbkcolor(1); },
-                                                        [] { cleardevice(); }}) {
+  for (auto change :
+       std::vector<std::function<void()>>{[] { setpalette(3, 9); }, [] { setbkcolor(1); }, [] { cleardevice(); }}) {
     screen::take_damage();
     change();
     EXPECT_TRUE(screen::take_damage().all);
@@ -120,9 +133,9 @@ TEST(DamageRecord, RectanglesMergeWhenTheyMeetAndStayFew) {
     std::vector<screen::Rect> kept;
   } cases[] = {
       {{{10, 10, 5, 5}, {100, 100, 5, 5}}, {{10, 10, 5, 5}, {100, 100, 5, 5}}},
-      {{{10, 10, 5, 5}, {15, 10, 5, 5}}, {{10, 10, 10, 5}}},                     // edge to edge
+      {{{10, 10, 5, 5}, {15, 10, 5, 5}}, {{10, 10, 10, 5}}},                       // edge to edge
       {{{10, 10, 5, 5}, {100, 100, 5, 5}, {12, 12, 90, 90}}, {{10, 10, 95, 95}}},  // a bridge joins both
-      {{{-5, -5, 10, 10}}, {{0, 0, 5, 5}}},                                      // clipped to the page
+      {{{-5, -5, 10, 10}}, {{0, 0, 5, 5}}},                                        // clipped to the page
       {{{630, 340, 50, 50}}, {{630, 340, 10, 10}}},
       {{{700, 10, 5, 5}, {10, 10, 0, 4}}, {}},  // off the page, or empty
   };

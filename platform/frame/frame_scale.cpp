@@ -57,6 +57,7 @@ void Axis::setup(int src_len, int box_len) {
     }
     return;
   }
+  // DEPARTURE: a window narrower than the page averages (DEPARTURES.md).
   // Averaging: box pixel o covers [o * src, (o + 1) * src) and frame pixel
   // i covers [i * box, (i + 1) * box), both in 1 / box of a frame pixel.
   for (int o = 0; o < box_len; o++) {
@@ -84,15 +85,19 @@ Span Axis::reach(int first, int count) const {
   int a = 0, b = box_len_;
   while (a < b) {
     int m = (a + b) / 2;
-    if (first_[m] + count_[m] > first) b = m;
-    else a = m + 1;
+    if (first_[m] + count_[m] > first)
+      b = m;
+    else
+      a = m + 1;
   }
   lo = a;
   a = lo, b = box_len_;
   while (a < b) {
     int m = (a + b) / 2;
-    if (first_[m] >= first + count) b = m;
-    else a = m + 1;
+    if (first_[m] >= first + count)
+      b = m;
+    else
+      a = m + 1;
   }
   hi = a;
   return Span{lo, hi};

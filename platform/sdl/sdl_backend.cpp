@@ -9,8 +9,7 @@ namespace qv::sdl {
 
 std::unique_ptr<host::Backend> make_backend(const Options& options) { return std::make_unique<SdlBackend>(options); }
 
-SdlBackend::SdlBackend(const Options& options)
-    : options_(options), frame_(std::make_unique<Frame>()) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) {}
 
 // The program ends through finish(). Reaching here without it means exit()
 // came from elsewhere, for instance Xlib after the display went away: then
@@ -109,7 +108,8 @@ bool SdlBackend::open(std::string& reason) {
   if (renderer_) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-      max_texture_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
+      max_texture_ =
+          info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
     }
     targets_ok_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   }

@@ -99,8 +99,8 @@ SdlBackend::Changes SdlBackend::update_frame(bool blink_on, bool whole) {
       const screen::Rect& r = damage.rects[i];
       c.areas[c.count++] = Box{r.x, r.y, r.w, r.h};
     }
-    bool moved = pointer != shown_pointer_ || (pointer && (screen::pointer_x != shown_pointer_x_ ||
-                                                           screen::pointer_y != shown_pointer_y_));
+    bool moved = pointer != shown_pointer_ ||
+                 (pointer && (screen::pointer_x != shown_pointer_x_ || screen::pointer_y != shown_pointer_y_));
     if (moved && shown_pointer_) c.areas[c.count++] = pointer_area(shown_pointer_x_, shown_pointer_y_);
     if (moved && pointer) c.areas[c.count++] = pointer_area(screen::pointer_x, screen::pointer_y);
     for (int i = 0; i < c.count; i++) compose_page_area(*frame_, c.areas[i]);

@@ -69,9 +69,9 @@ class SdlBackend : public host::Backend {
   Changes update_frame(bool blink_on, bool whole);
 
   // sdl_surface.cpp: the window's own frame buffer, filled by the processor.
-  static bool surface_chosen();     // by SDL_FRAMEBUFFER_ACCELERATION, or when no graphics card is seen
-  bool open_surface();              // false when the window has no frame buffer
-  bool renderer_in_software();      // renderer_ is OpenGL drawn by the processor, and nobody asked for it
+  static bool surface_chosen();      // by SDL_FRAMEBUFFER_ACCELERATION, or when no graphics card is seen
+  bool open_surface();               // false when the window has no frame buffer
+  bool renderer_in_software();       // renderer_ is OpenGL drawn by the processor, and nobody asked for it
   void output_size(int& w, int& h);  // the pixels the window shows
   void present_surface(int64_t now, bool blink_on);
 
@@ -95,22 +95,22 @@ class SdlBackend : public host::Backend {
 
   Options options_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;  // none when the processor fills the window's frame buffer
-  bool on_surface_ = false;           // the processor fills it
+  SDL_Renderer* renderer_ = nullptr;      // none when the processor fills the window's frame buffer
+  bool on_surface_ = false;               // the processor fills it
   SDL_Surface* shown_surface_ = nullptr;  // the frame buffer last filled (a new one holds nothing)
   bool video_up_ = false;
 
   // Frame state.
-  std::unique_ptr<Frame> frame_;        // what the window shows now, unscaled
-  bool shown_pointer_ = false;          // the pointer in frame_, and where
+  std::unique_ptr<Frame> frame_;  // what the window shows now, unscaled
+  bool shown_pointer_ = false;    // the pointer in frame_, and where
   int shown_pointer_x_ = 0, shown_pointer_y_ = 0;
   Scaler scaler_;
-  std::vector<uint32_t> scratch_;       // box pixels on their way to a texture or an odd frame buffer
-  SDL_Texture* box_tex_ = nullptr;      // the shrunk picture, box-sized, when the window is small
+  std::vector<uint32_t> scratch_;   // box pixels on their way to a texture or an odd frame buffer
+  SDL_Texture* box_tex_ = nullptr;  // the shrunk picture, box-sized, when the window is small
   int box_tex_w_ = 0, box_tex_h_ = 0;
-  SDL_Texture* page_tex_ = nullptr;     // the frame as it is, streamed
-  SDL_Texture* scaled_tex_ = nullptr;   // enlarged by a whole factor, nearest neighbour
-  SDL_Texture* window_tex_ = nullptr;   // the whole window as last shown, bars and all
+  SDL_Texture* page_tex_ = nullptr;    // the frame as it is, streamed
+  SDL_Texture* scaled_tex_ = nullptr;  // enlarged by a whole factor, nearest neighbour
+  SDL_Texture* window_tex_ = nullptr;  // the whole window as last shown, bars and all
   int page_tex_w_ = 0, page_tex_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
   int window_tex_w_ = 0, window_tex_h_ = 0;
