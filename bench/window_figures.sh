@@ -36,28 +36,29 @@ for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 unset WAYLAND_DISPLAY
 
-hz=$(getconf CLK_TCK)
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
-ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat" 2>/dev/null || echo 0; }
+# CPU nanoseconds of all the program's threads, to the nanosecond (a clock
+# tick's CPU is well under the 10 ms a /proc/PID/stat tick counts).
+cpu_ns() { cat "/proc/$GAME_PID"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 status() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$GAME_PID/status" 2>/dev/null; }
 
 # Starts a program in a fresh folder; its window id goes to $win, and a
-# sampler writes "ms ticks threads" lines every 20 ms to $WORK/samples.
+# sampler writes "ms cpu_ns threads" lines every 20 ms to $WORK/samples.
 start() {  # program name
   rm -rf "$WORK/run" && mkdir -p "$WORK/run"
   (cd "$WORK/run" && exec "$1" >/dev/null 2>&1 </dev/null) &
   GAME_PID=$!
   win=$(timeout 60 xdotool search --sync --name "^$2\$" | head -n1)
   [ -n "$win" ] || { echo "no window named $2"; exit 1; }
-  (while kill -0 "$GAME_PID" 2>/dev/null; do echo "$(now_ms) $(ticks) $(status Threads)"; sleep 0.02; done) \
+  (while kill -0 "$GAME_PID" 2>/dev/null; do echo "$(now_ms) $(cpu_ns) $(status Threads)"; sleep 0.02; done) \
     >"$WORK/samples" &
   SAMPLER_PID=$!
 }
 click_page() { xdotool mousemove --window "$win" $((2 * $1 + 1)) $(((2 * $2 + 1) * 96 / 70)) click 1; }
 # CPU milliseconds between two moments, from the samples.
 cpu_between() {  # from_ms to_ms
-  awk -v a="$1" -v b="$2" -v hz="$hz" '
-    $1 <= a { t0 = $2 } $1 <= b { t1 = $2 } END { printf "%.2f", (t1 - t0) * 1000 / hz }' "$WORK/samples"
+  awk -v a="$1" -v b="$2" '
+    $1 <= a { t0 = $2 } $1 <= b { t1 = $2 } END { printf "%.3f", (t1 - t0) / 1e6 }' "$WORK/samples"
 }
 max_threads() { awk '$3 > m { m = $3 } END { print m + 0 }' "$WORK/samples"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -86,7 +87,7 @@ game_figures() {  # key build_dir
   sleep 1
   local a b
   a=$(now_ms); sleep 10; b=$(now_ms)
-  FIG[$key,tick]=$(awk -v c="$(cpu_between "$a" "$b")" -v s="$(((b - a) / 1000))" 'BEGIN { printf "%.2f", c / s }')
+  FIG[$key,tick]=$(awk -v c="$(cpu_between "$a" "$b")" -v s="$(((b - a) / 1000))" 'BEGIN { printf "%.3f", c / s }')
   click_page 590 335 && sleep 1.5 && click_page 320 200 && sleep 1.5  # "Quit", then the answer's click
   # Vuzo 10 given up: twenty animated ring turns.
   click_page 480 132
@@ -126,7 +127,7 @@ plain_figures() {
   sleep 2
   local a b
   a=$(now_ms); sleep 10; b=$(now_ms)
-  FIG[plain,tick]=$(awk -v c="$(cpu_between "$a" "$b")" -v s="$(((b - a) / 1000))" 'BEGIN { printf "%.2f", c / s }')
+  FIG[plain,tick]=$(awk -v c="$(cpu_between "$a" "$b")" -v s="$(((b - a) / 1000))" 'BEGIN { printf "%.3f", c / s }')
   FIG[plain,rss]=$(awk -v k="$(status VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')
   FIG[plain,threads]=$(max_threads)
   stop_game

@@ -13,6 +13,16 @@ skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
 export ASAN_OPTIONS=detect_leaks=0
 start_xvfb 1280x1024x24
+# Fullscreen needs a window manager to grant it.
+WM_PID=""
+if command -v openbox >/dev/null 2>&1; then
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; cleanup' EXIT
+  sleep 0.5
+else
+  echo "openbox is not installed: fullscreen is left out"
+fi
 
 snap() { "$XTOOL" snap "$win" "$1" || fail "no snapshot $1"; }
 same() {  # a b what
@@ -44,21 +54,25 @@ for path in 0 1; do
   else
     [ "$gl" -gt 0 ] || fail "SDL_FRAMEBUFFER_ACCELERATION=1 drew without OpenGL"
   fi
-  resize_window "$win" 1003 517
+  read -r w h <<<"$(window_size "$win")"
   click_page 160 132  # "Dari 8"
   wait_page 90 45 FFFFFF 60
   click_page 590 335  # "Quit": the best path, waiting for a click
   wait_page 240 300 FFFFFF
   xdotool mousemove --window "$win" 2 2  # the pointer to the page's corner
-  settled "$WORK/odd_$path.png"
-  xdotool key --window "$win" F11
-  sleep 1
-  settled "$WORK/full_$path.png"
-  xdotool key --window "$win" F11
-  sleep 1
   resize_window "$win" 1003 517
-  settled "$WORK/back_$path.png"
-  same "$WORK/odd_$path.png" "$WORK/back_$path.png" "path $path: after fullscreen and back"
+  settled "$WORK/odd_$path.png"
+  if [ -n "$WM_PID" ]; then
+    xdotool key --window "$win" F11
+    for _ in $(seq 1 50); do [ "$(window_size "$win")" = "1280 1024" ] && break; sleep 0.1; done
+    [ "$(window_size "$win")" = "1280 1024" ] || fail "F11 did not make the window fullscreen"
+    settled "$WORK/full_$path.png"
+    xdotool key --window "$win" F11
+    for _ in $(seq 1 50); do [ "$(window_size "$win")" = "1003 517" ] && break; sleep 0.1; done
+    [ "$(window_size "$win")" = "1003 517" ] || fail "F11 again did not bring the window's size back"
+    settled "$WORK/back_$path.png"
+    same "$WORK/odd_$path.png" "$WORK/back_$path.png" "path $path: after fullscreen and back"
+  fi
   resize_window "$win" 457 343
   settled "$WORK/small_$path.png"
   kill "$GAME_PID"
@@ -67,7 +81,7 @@ for path in 0 1; do
 done
 
 same "$WORK/small_0.png" "$WORK/small_1.png" "a small window on the two paths"
-for shot in odd full; do
+for shot in odd ${WM_PID:+full}; do
   read -r _ n _ largest <<<"$("$COMPARE" "$WORK/${shot}_0.png" "$WORK/${shot}_1.png")"
   read -r w h <<<"$(file "$WORK/${shot}_0.png" | grep -o '[0-9]* x [0-9]*' | tr -d 'x')"
   [ "$largest" -le 1 ] && [ $((n * 1000)) -le $((w * h)) ] ||
