@@ -44,12 +44,14 @@ status() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$GAME_PID/status" 2>/dev/n
 
 # Starts a program in a fresh folder; its window id goes to $win, and a
 # sampler writes "ms cpu_ns threads" lines every 20 ms to $WORK/samples.
-start() {  # program name
+start() {  # program name [args...]
+  local prog=$1 name=$2
+  shift 2
   rm -rf "$WORK/run" && mkdir -p "$WORK/run"
-  (cd "$WORK/run" && exec "$1" >/dev/null 2>&1 </dev/null) &
+  (cd "$WORK/run" && exec "$prog" "$@" >/dev/null 2>&1 </dev/null) &
   GAME_PID=$!
-  win=$(timeout 60 xdotool search --sync --name "^$2\$" | head -n1)
-  [ -n "$win" ] || { echo "no window named $2"; exit 1; }
+  win=$(timeout 60 xdotool search --sync --name "^$name\$" | head -n1)
+  [ -n "$win" ] || { echo "no window named $name"; exit 1; }
   (while kill -0 "$GAME_PID" 2>/dev/null; do echo "$(now_ms) $(cpu_ns) $(status Threads)"; sleep 0.02; done) \
     >"$WORK/samples" &
   SAMPLER_PID=$!
@@ -78,7 +80,8 @@ game_figures() {  # key build_dir
   local key=$1 qv
   qv=$(realpath "$2/quorvane")
   FIG[$key,start]=$(first_frames "$key" "$qv")
-  start "$qv" Quorvane
+  # The same boards for both builds: the same turns to give Vuzo 10 up.
+  start "$qv" Quorvane --seed 5
   sleep 2
   # A puzzle's clock ticking, the pointer resting on the board.
   click_page 320 133  # "Dizu 9"
