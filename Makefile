@@ -32,7 +32,8 @@ deps:
 	if [ "$$(id -u)" = 0 ]; then as=""; \
 	elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then as="sudo"; \
 	else \
-	  if command -v sudo >/dev/null 2>&1; then how="sudo $$install"; else how="su -c '$$install'"; fi; \
+	  if command -v sudo >/dev/null 2>&1; then how="sudo apt-get update && sudo $$install"; \
+	  else how="su -c 'apt-get update && $$install'"; fi; \
 	  echo "Missing packages; install them with:  $$how"; exit 1; \
 	fi; \
 	echo "Installing:$$missing"; \

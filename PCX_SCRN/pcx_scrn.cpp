@@ -26,6 +26,7 @@ static uint16_t Word_at(int offset) { return (uint16_t)(header[offset] | header[
 // returns how many of its bytes the file held: bytes per line for a whole
 // line, fewer when the picture data ran out. A run that passes the end of
 // the line is cut there, so each line stays in its own plane block.
+// DEPARTURE: runs stay in their line, padding stays clear (DEPARTURES.md, Splash picture).
 uint16_t ReadPcxLine(unsigned char* line, FILE* file) {
   std::memset(line, 0, (size_t)planes * bytes_per_line);
   uint16_t i = 0;
@@ -80,6 +81,7 @@ void UnpackPcxFile(unsigned char* buffer, FILE* file) {
 // could be drawn. Pictures the reader cannot show sensibly are refused
 // whole: a header cut short, a foreign first byte, inverted bounds, and
 // lines of no bytes or wider than the page.
+// DEPARTURE: pictures are clipped or refused, and end where their data does (DEPARTURES.md, Splash picture).
 uint16_t Draw_a_pcx_screen(const char* path) {
   FILE* file = fopen(path, "rb");
   if (file == nullptr) return 0;

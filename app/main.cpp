@@ -11,12 +11,9 @@
 #include "app/state_dump.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
+#include "frame/version.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
-
-#ifndef QV_VERSION
-#define QV_VERSION "1.1"
-#endif
 
 namespace {
 
@@ -82,6 +79,7 @@ bool parse_seed(std::string_view text, uint32_t& seed) {
   return true;
 }
 
+// DEPARTURE: the command line and the headless runner are additions (DEPARTURES.md, Today's machines).
 Options parse_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; i++) {
@@ -111,7 +109,7 @@ Options parse_options(int argc, char** argv) {
       std::exit(0);
     } else if (name == "--version") {
       no_value();
-      std::printf("quorvane %s\n", QV_VERSION);
+      std::printf("quorvane %s\n", qv::VERSION);
       std::exit(0);
     } else if (name == "--headless") {
       no_value();
@@ -158,6 +156,7 @@ std::unique_ptr<host::Backend> headless_backend(const Options& o) {
 }
 
 // The farewell stays up until a key, a click, a close or five seconds.
+// DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();

@@ -10,10 +10,13 @@
 
 namespace qv::app {
 
-// Each writes its key only while its screen is up.
+// The common fields, an instruction page when one is open, and the fields of
+// the screen that holds the display (Shown_screen): each screen's routine
+// writes its key only when that screen is the one.
 void write_game_state(dump::JsonWriter& out) {
   Dump_frame(out);
   Dump_scores(out);
+  Dump_name_entry(out);
   Dump_help(out);
   Dump_dizu9(out);
   Dump_vuzo10(out);

@@ -70,6 +70,7 @@ static void Scramble_rings(void) {
 // (3,6,9,12) slots, or a lucky other arrangement, handed out a solved dial:
 // one click on "Check" earned a best time. Such a scramble is undone and
 // drawn again, with the same draws in the same order.
+// DEPARTURE: a new dial never starts solved (DEPARTURES.md, Vuzo 10).
 void Scramble_dial(void) {
   int16_t r, tries;
 

@@ -3,6 +3,7 @@
 #include "dial10/dial10_dump.h"
 
 #include "dial10/dial.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -20,7 +21,7 @@ static const char* Phase_name(int16_t phase) {
 void Dump_vuzo10(dump::JsonWriter& out) {
   int16_t r, j;
 
-  if (Dial_phase == DIAL_OFF) return;
+  if (Shown_screen != SHOWN_VUZO10) return;
   out.key("vuzo10");
   out.begin_object();
   out.field("phase", Phase_name(Dial_phase));

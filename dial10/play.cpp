@@ -8,6 +8,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -29,6 +30,7 @@ static const int16_t Number_step[2][5] = {{2, 1, 0, 3, 2}, {2, 3, 4, 1, 2}};
 // ring, and some border spokes start on one. Erasing a frame in colour 0
 // used to leave holes in those circles that stayed for the rest of the game;
 // they are drawn again after every erase.
+// DEPARTURE: a turning ring leaves no holes in the circles (DEPARTURES.md, Vuzo 10).
 static void Mend_ring_circles(int16_t ring) {
   setcolor(15);
   if (ring > 1) circle(c_xoff, c_yoff, 40 * (ring - 1));
@@ -127,6 +129,7 @@ void Play_dial(void) {
       // also a click on a button. The position is not read again, so the
       // buttons below are judged where "Help" was pressed, not where the
       // closing press is let go.
+      // DEPARTURE: the press that closes the page is no click on a button (DEPARTURES.md, Vuzo 10).
       while (m_keyprs(0) != 0) {
       }
     }
@@ -151,7 +154,9 @@ void Dial_10(void) {
   cleardevice();
   Dial_init();
   Make_dial();
+  Shown_screen = SHOWN_VUZO10;
   Play_dial();
+  Shown_screen = SHOWN_NONE;
 }
 
 }  // namespace qv

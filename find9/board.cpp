@@ -8,6 +8,7 @@
 namespace qv {
 
 int16_t FIND9[30][30];
+uint8_t MARK9[NINE_COLUMNS][NINE_ROWS];
 
 // rand() x n / 32768 + k, the product in 32 bits: k..k+n-1.
 static int16_t Draw(int32_t n, int32_t k) { return (int16_t)((int32_t)rand() * n / 32768 + k); }

@@ -1,5 +1,5 @@
 // Dizu 9's screen: the squares with their numbers, the title, clock and
-// buttons, and the marks read back from the squares' fill.
+// buttons.
 #include "find9/find9.h"
 #include "toolkit/buttons.h"
 #include "toolkit/clock.h"
@@ -27,7 +27,10 @@ void Draw_nine(void) {
   cleardevice();
   setfillstyle(1, UNMARKED_FILL);
   for (c = 0; c < NINE_COLUMNS; c++)
-    for (r = 0; r < NINE_ROWS; r++) Draw_square(r, c);
+    for (r = 0; r < NINE_ROWS; r++) {
+      MARK9[c][r] = 0;
+      Draw_square(r, c);
+    }
   Game = GAME_DIZU9;
 
   // Centred: the justification Draw_square left.
@@ -39,10 +42,6 @@ void Draw_nine(void) {
   Make_Button(BTN_QUIT);
 }
 
-// 4 right of and 2 below the square's corner: inside the fill, clear of the
-// digit and the outline.
-int16_t Square_marked(int16_t column, int16_t row) {
-  return getpixel(84 + 30 * column, 32 + 22 * row) != UNMARKED_FILL;
-}
+int16_t Square_marked(int16_t column, int16_t row) { return MARK9[column][row]; }
 
 }  // namespace qv

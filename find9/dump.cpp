@@ -1,15 +1,15 @@
-// Dizu 9's fields of the headless dump: the numbers, and the marks as the
-// squares show them.
+// Dizu 9's fields of the headless dump: the numbers and the marks.
 #include "find9/find9_dump.h"
 
 #include "find9/find9.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
 void Dump_dizu9(dump::JsonWriter& out) {
   int16_t c, r;
 
-  if (Nine_phase == NINE_OFF) return;
+  if (Shown_screen != SHOWN_DIZU9) return;
   out.key("dizu9");
   out.begin_object();
   out.field("phase", Nine_phase == NINE_REVEAL ? "reveal" : "playing");

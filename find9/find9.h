@@ -8,15 +8,18 @@ namespace qv {
 constexpr int16_t NINE_COLUMNS = 16;
 constexpr int16_t NINE_ROWS = 11;
 
-// Marks live only on the screen, as a square's fill colour.
+// A square's fill colour, unmarked and marked (MARK9).
 constexpr int16_t UNMARKED_FILL = 15;
 constexpr int16_t MARKED_FILL = 11;
 
 // The board, FIND9[column][row], 1..9 in columns 0..15 and rows 0..10; the
 // rest of the array is never touched.
 extern int16_t FIND9[30][30];
+// The player's marks, MARK9[column][row] 1 for a square drawn marked, set
+// and cleared wherever its fill changes colour.
+extern uint8_t MARK9[NINE_COLUMNS][NINE_ROWS];
 
-// Where the running game stands, for the dump: off the screen, being
+// Where the game stands (the dump's "phase"): over or not begun, being
 // played, or showing its solution.
 constexpr int16_t NINE_OFF = 0;
 constexpr int16_t NINE_PLAYING = 1;
@@ -28,16 +31,19 @@ extern int16_t Nine_phase;
 void Make_nine(void);
 int16_t Target_square(int16_t column, int16_t row);
 
-// draw.cpp: one square in the fill style in force, the whole screen, and
-// whether a square shows marked (its probe pixel is not white).
+// draw.cpp: one square in the fill style in force, the whole screen (every
+// square unmarked), and whether a square is marked.
 void Draw_square(int16_t row, int16_t column);
 void Draw_nine(void);
 int16_t Square_marked(int16_t column, int16_t row);
 
 // play.cpp: one game from the menu to its end; a click on the board; the
-// wrong count (mode 0 also puts every wrong square right).
+// wrong count (mode 0 also puts every wrong square right); whether a press
+// at (x, y) on a square marks it, judged by the screen as the DOS program
+// judged it.
 void Play_nine(void);
 void Check_nine(void);
 int16_t Check_loc(int16_t mode);
+int16_t Press_marks(int16_t x, int16_t y);
 
 }  // namespace qv

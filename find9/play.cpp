@@ -7,6 +7,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -35,6 +36,7 @@ static void Report_wrong(int16_t n) {
   // The DOS program added the seconds and carried a minute with no cap, so
   // 99:58 became 100:00; counted as clock seconds they stop where the clock
   // itself stops.
+  // DEPARTURE: the penalty counted as clock seconds, capped as the clock is (DEPARTURES.md, Dizu 9's penalty).
   Add_clock_seconds(WRONG_PENALTY_SECONDS);
 }
 
@@ -67,14 +69,16 @@ void Play_nine(void) {
   Make_nine();
   Draw_nine();
   Nine_phase = NINE_PLAYING;
+  Shown_screen = SHOWN_DIZU9;
 
   for (;;) {
     Wait_press(WAIT_CLOCK);
     if (Check_button(BTN_HELP)) {
-      // The page covers the board until it puts it back.
-      Nine_phase = NINE_OFF;
+      // The page covers the board, and the dump leaves the board out until
+      // the page puts it back.
+      Shown_screen = SHOWN_NONE;
       Help(HELP_DIZU9);
-      Nine_phase = NINE_PLAYING;
+      Shown_screen = SHOWN_DIZU9;
     }
     if (Check_button(BTN_CHECK)) {
       int16_t n = Check_loc(1);
@@ -90,6 +94,7 @@ void Play_nine(void) {
     if (Check_button(BTN_QUIT)) {
       Give_up();
       Nine_phase = NINE_OFF;
+      Shown_screen = SHOWN_NONE;
       return;
     }
     // The clock runs on while the button is held.
@@ -107,11 +112,18 @@ void Check_nine(void) {
   r = (int16_t)((y - 30) / 22);
   if (c >= NINE_COLUMNS || r >= NINE_ROWS) return;  // the right and bottom edges
 
-  // Off the digit to the fill. A click on an outline reads colour 1, not
-  // white, and so always unmarks: the DOS program did the same.
-  while (getpixel(x, y) == DIGIT) x++;
-  setfillstyle(1, getpixel(x, y) == UNMARKED_FILL ? MARKED_FILL : UNMARKED_FILL);
+  MARK9[c][r] = (uint8_t)Press_marks(x, y);
+  setfillstyle(1, MARK9[c][r] ? MARKED_FILL : UNMARKED_FILL);
   Draw_square(r, c);
+}
+
+// The DOS rule for a press on a square is what the screen shows there: right
+// of the digit, a white fill marks and anything else unmarks. A press on an
+// outline reads colour 1 and so always unmarks, as it did in the DOS program.
+// Kept in this one routine while the marks themselves live in MARK9.
+int16_t Press_marks(int16_t x, int16_t y) {
+  while (getpixel(x, y) == DIGIT) x++;
+  return getpixel(x, y) == UNMARKED_FILL;
 }
 
 int16_t Check_loc(int16_t mode) {
@@ -124,6 +136,7 @@ int16_t Check_loc(int16_t mode) {
       if (target == marked) continue;
       count++;
       if (mode == 0) {
+        MARK9[c][r] = (uint8_t)target;
         setfillstyle(1, target ? MARKED_FILL : UNMARKED_FILL);
         Draw_square(r, c);
       }

@@ -5,6 +5,7 @@
 #include "dial10/dial10.h"
 #include "find9/find9.h"
 #include "frame/frame.h"
+#include "frame/version.h"
 #include "help/help.h"
 #include "maze8/maze8.h"
 #include "scores/hi_score.h"
@@ -12,6 +13,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -57,7 +59,7 @@ static void Draw_menu(void) {
   settextstyle(0, 0, 1);
   settextjustify(0, 0);
   setcolor(7);
-  outtextxy(50, 320, "Version 1.1");
+  outtextxy(50, 320, VERSION_LINE);
   outtextxy(50, 338, "Quorvane developers - free to share");
 
   // A name field read from a file need not end in a NUL: show its 12 bytes.
@@ -75,6 +77,7 @@ static void Draw_menu(void) {
 
   for (i = BTN_INSTRUCTIONS; i <= BTN_VUZO10; i++) Make_Button(i);
   Game = GAME_MENU;
+  Shown_screen = SHOWN_NONE;
 }
 
 void Opening_menu(void) {

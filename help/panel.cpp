@@ -56,6 +56,7 @@ void Help(int16_t page) {
     case HELP_DARI8: Page_dari8(); break;
     case HELP_DIZU9: Page_dizu9(); break;
     case HELP_VUZO10: Page_vuzo10(); break;
+    // DEPARTURE: a page number with no page waits like any page (DEPARTURES.md, Instruction pages).
     default:  // no such page: the empty panel still waits to be dismissed
       Wait_key_or_click();
       break;

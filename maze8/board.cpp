@@ -14,6 +14,7 @@ int16_t XOFF, YOFF;
 int16_t Cur_hex, Last_dir;
 int16_t PATH[PATH_TABLE], MIN_PATH[PATH_TABLE];
 int16_t MIN_PATH_DIR, MIN_SCORE, SCORE;
+uint8_t H_SELECTED[HEX_TABLE];
 
 static int16_t Draw_value(void) { return (int16_t)((int32_t)rand() * 8 / 32768 + 1); }
 

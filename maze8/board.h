@@ -25,6 +25,10 @@ extern int16_t Cur_hex, Last_dir;  // the walker
 extern int16_t PATH[PATH_TABLE], MIN_PATH[PATH_TABLE];
 extern int16_t MIN_PATH_DIR, MIN_SCORE, SCORE;
 
+// The player's selection: H_SELECTED[index] is 1 for a hex drawn selected,
+// set and cleared wherever its fill changes colour.
+extern uint8_t H_SELECTED[HEX_TABLE];
+
 // New values 1..8 (1 to 3 rarer), and the row and column tables.
 void Number_hex(void);
 // The row and column tables alone (for boards whose values come from

@@ -38,7 +38,10 @@ void Draw_hex_patt(void) {
   setfillstyle(1, HEX_UNSELECTED);
   // Later hexes overwrite the edges they share with earlier ones.
   for (r = 0; r < HEX_ROWS; r++)
-    for (c = 0; c < HEX_COLS; c++) Draw_hex(Anchor_x(c), Anchor_y(r, c));
+    for (c = 0; c < HEX_COLS; c++) {
+      H_SELECTED[r * HEX_COLS + c + 1] = 0;
+      Draw_hex(Anchor_x(c), Anchor_y(r, c));
+    }
   Lable_hex();
 }
 
@@ -68,16 +71,17 @@ void Show_score(int16_t mode, int16_t value) {
   setcolor(8);
 }
 
+// Only the selected hexes are drawn again.
 void Hex_clear(void) {
-  int16_t r, c;
+  int16_t i;
 
   setcolor(8);
   setfillstyle(1, HEX_UNSELECTED);
-  for (r = 0; r < HEX_ROWS; r++)
-    for (c = 0; c < HEX_COLS; c++)
-      // 3 pixels below the label point the digit leaves the fill showing.
-      if (getpixel(Anchor_x(c) + 19, Anchor_y(r, c) + 4) == (unsigned)HEX_SELECTED)
-        Draw_hex_labelled((int16_t)(r * HEX_COLS + c + 1));
+  for (i = 1; i <= HEX_COUNT; i++)
+    if (H_SELECTED[i]) {
+      H_SELECTED[i] = 0;
+      Draw_hex_labelled(i);
+    }
   Show_score(2, SCORE);
 }
 

@@ -1,10 +1,10 @@
 // Dari 8 as the headless dump shows it: phase, values, the analysis once it
-// is done, the count and the hexes shown selected (read off the screen).
+// is done, the count and the selected hexes.
 #include "maze8/maze8_dump.h"
 
 #include "maze8/board.h"
 #include "maze8/screen.h"
-#include "toolkit/kit.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -19,7 +19,7 @@ static const char* Phase_name(void) {
 void Dump_dari8(dump::JsonWriter& out) {
   int16_t i, steps;
 
-  if (Dari8_phase == DARI8_OFF) return;
+  if (Shown_screen != SHOWN_DARI8) return;
   out.key("dari8");
   out.begin_object();
   out.field("phase", Phase_name());
@@ -42,7 +42,7 @@ void Dump_dari8(dump::JsonWriter& out) {
   // While the board is being built the progress screen is up, not the board.
   if (Dari8_phase != DARI8_BUILDING)
     for (i = 1; i <= HEX_COUNT; i++)
-      if (getpixel(Anchor_x(Col[i]) + 19, Anchor_y(Row[i], Col[i]) + 4) == 11) out.value((int)i);
+      if (H_SELECTED[i]) out.value((int)i);
   out.end_array();
   out.end_object();
 }

@@ -244,6 +244,7 @@ static void Search_start_row(int16_t r) {
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
 }
 
+// DEPARTURE: the odometer's answer in microseconds, not by walking every path (DEPARTURES.md, Dari 8).
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
   int16_t r;
 

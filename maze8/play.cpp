@@ -10,6 +10,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -45,9 +46,36 @@ static int16_t Hex_holding(int16_t x, int16_t y) {
   return 0;
 }
 
-int16_t Select_hex(void) {
-  int16_t px, py, y, index, held;
+// The DOS rule for a press on the board is what the screen shows there: the
+// colour under the pointer, looked for below digits and redrawn outlines
+// (colour 8), decides whether the press toggles anything and which way; a
+// press that reads neither fill does nothing, wherever it lies. Kept in
+// this one routine so that play keeps that rule while the selection itself
+// lives in H_SELECTED.
+int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected) {
+  int16_t y = py, index, held;
   unsigned c;
+
+  // DEPARTURE: the look below stops at the bottom of the screen (DEPARTURES.md, Dari 8).
+  c = getpixel(px, y);
+  while (c == 8 && y < 349) c = getpixel(px, ++y);
+  if (c != (unsigned)HEX_SELECTED && c != (unsigned)HEX_UNSELECTED) return 0;
+
+  index = Hex_near(px, py);
+  if (index == 0) return 0;
+  // On an edge shared by two hexes of a column the colour is read from the
+  // lower one while the search above finds the upper one; the DOS program
+  // toggled the upper one by the lower one's state, and the count went
+  // astray.
+  // DEPARTURE: the hex whose colour was read is toggled (DEPARTURES.md, Dari 8).
+  held = Hex_holding(px, y);
+  if (held != 0) index = held;
+  *shows_selected = c == (unsigned)HEX_SELECTED;
+  return index;
+}
+
+int16_t Select_hex(void) {
+  int16_t px, py, index, shown;
 
   settextjustify(1, 1);
   Wait_press(WAIT_CLOCK);
@@ -73,26 +101,13 @@ int16_t Select_hex(void) {
     Show_time(2);
   } while (m_keyprs(0) != 0);
 
-  // Digits and redrawn outlines are colour 8: look below them for the
-  // interior. The original walked on past the bottom of the screen.
-  y = py;
-  c = getpixel(px, y);
-  while (c == 8 && y < 349) c = getpixel(px, ++y);
-  if (c != (unsigned)HEX_SELECTED && c != (unsigned)HEX_UNSELECTED) return 0;
-
-  index = Hex_near(px, py);
+  index = Hex_under_press(px, py, &shown);
   if (index == 0) return 0;
-  // On an edge shared by two hexes of a column the colour is read from the
-  // lower one while the search above finds the upper one; the original
-  // toggled the upper one by the lower one's state, and the count went
-  // astray. Toggle the hex whose colour was read.
-  held = Hex_holding(px, y);
-  if (held != 0) index = held;
-
-  setfillstyle(1, c == (unsigned)HEX_SELECTED ? HEX_UNSELECTED : HEX_SELECTED);
+  H_SELECTED[index] = !shown;
+  setfillstyle(1, H_SELECTED[index] ? HEX_SELECTED : HEX_UNSELECTED);
   setcolor(8);
   Draw_hex_labelled(index);
-  Show_score(c == (unsigned)HEX_UNSELECTED ? 1 : 2, H_VALUE[index]);
+  Show_score(H_SELECTED[index] ? 1 : 2, H_VALUE[index]);
   return 0;
 }
 
@@ -108,20 +123,16 @@ static void Incomplete_path(void) {
 }
 
 int16_t Check_score(void) {
-  static uint8_t selected[HEX_TABLE];
-  int16_t r, c, d;
+  int16_t d;
   char text[8];
 
   settextjustify(1, 1);
   setcolor(15);
 
-  // The original only asked for a selected hex in each of columns 0 to 14,
-  // so the cheapest hex of every column, scattered, always won. Now the
-  // selected hexes must hold a chain of neighbours from edge to edge.
-  for (r = 0; r < HEX_ROWS; r++)
-    for (c = 0; c < HEX_COLS; c++)
-      selected[r * HEX_COLS + c + 1] = getpixel(Anchor_x(c) + 5, Anchor_y(r, c)) == (unsigned)HEX_SELECTED;
-  if (!Chain_across(selected)) {
+  // The DOS program only asked for a selected hex in each of columns 0 to
+  // 14, so the cheapest hex of every column, scattered, always won.
+  // DEPARTURE: the selected hexes must hold a chain from edge to edge (DEPARTURES.md, Dari 8).
+  if (!Chain_across(H_SELECTED)) {
     Incomplete_path();
     return 0;
   }
@@ -160,6 +171,7 @@ int16_t Hex_path(void) {
   do result = Select_hex();
   while (result == 0);
   Dari8_phase = DARI8_OFF;
+  Shown_screen = SHOWN_NONE;
   return result;
 }
 

@@ -9,6 +9,7 @@ namespace qv {
 
 void Show_hex(int16_t index) {
   if (index < 1 || index > HEX_COUNT) return;
+  H_SELECTED[index] = 1;
   setfillstyle(1, HEX_SELECTED);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);

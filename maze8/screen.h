@@ -13,7 +13,7 @@ constexpr int16_t DARI8_REVEAL = 3;
 extern int16_t Dari8_phase;
 extern int16_t Dari8_analysed;  // 1 once MIN_SCORE and MIN_PATH are final
 
-// Interior colours: a selection lives only on the screen.
+// Interior colours of a hex, unselected and selected (H_SELECTED).
 constexpr int16_t HEX_UNSELECTED = 15;
 constexpr int16_t HEX_SELECTED = 11;
 
@@ -38,6 +38,10 @@ void Show_hex(int16_t index);
 
 // Play.
 int16_t Select_hex(void);
+// The hex a press at (px, py) toggles, 0 for none, and through
+// *shows_selected whether it shows selected: judged by the colour on the
+// screen, as the DOS program judged it.
+int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected);
 int16_t Check_score(void);
 
 }  // namespace qv

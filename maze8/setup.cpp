@@ -4,6 +4,7 @@
 #include "maze8/screen.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -36,6 +37,7 @@ void Check_all_paths(void) {
 
 void Hex_setuper(void) {
   Dari8_phase = DARI8_BUILDING;
+  Shown_screen = SHOWN_DARI8;
   Dari8_analysed = 0;
   settextjustify(1, 1);
   settextstyle(0, 0, 1);

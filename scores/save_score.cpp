@@ -9,6 +9,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -30,6 +31,7 @@ static void Store_entry(void) {
 
 // The window closed while the name was being typed: keep what was typed,
 // so that the ranked time goes into the file all the same.
+// DEPARTURE: a close during the name entry keeps the name and saves (DEPARTURES.md, Name entry).
 static void Keep_entry_on_close(void) {
   Store_entry();
   Save();
@@ -53,6 +55,7 @@ static void Draw_entry_screen(void) {
   char place[16];
 
   cleardevice();
+  Shown_screen = SHOWN_NAME_ENTRY;
   setcolor(15);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);
@@ -98,6 +101,7 @@ static void Read_name(void) {
 // the time stays on the board for this run, and the player hears of it
 // before the game goes on. Ends on a key (left unread) or a click, after
 // its release, so the press cannot run on into the caller's next wait.
+// DEPARTURE: a time that cannot be saved is told (DEPARTURES.md, Best-times file).
 static void Tell_time_not_saved(void) {
   Entry_phase = ENTRY_NOT_SAVED;
   setcolor(15);

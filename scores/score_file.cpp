@@ -92,6 +92,7 @@ void Default_scores(void) {
 // 0 when the file was read and its check value matched, 1 otherwise. The
 // table bytes go straight into the live table, so a file that fails only
 // the check has already replaced it (start-up then puts in the defaults).
+// DEPARTURE: any file is read safely, and only a plain file (DEPARTURES.md, Best-times file).
 int16_t Load(void) {
   // Non-blocking so that a pipe planted at the name cannot hang start-up.
   int fd = open(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -137,6 +138,7 @@ static bool Is_temp_name(const char* name) {
 // a lock on its own temporary file until it has renamed it, so one that no
 // one holds belongs to a save that can never finish, and goes. Where locks
 // cannot be taken at all, nothing is removed.
+// DEPARTURE: a killed save's file goes at the next save (DEPARTURES.md, Best-times file).
 static void Remove_stale_temps(void) {
   DIR* dir = opendir(".");
   if (dir == nullptr) return;
@@ -154,6 +156,7 @@ static void Remove_stale_temps(void) {
 // A best-times file or folder someone made read-only stays as it is, as
 // when DOS refused to open the file for writing. Judged by the modes as
 // well, because the super-user may write anything.
+// DEPARTURE: read-only stays read-only, even for the super-user (DEPARTURES.md, Best-times file).
 static bool Save_place_is_read_only(void) {
   struct stat st;
   if (stat(".", &st) == 0 && (st.st_mode & 0222) == 0) return true;
@@ -167,6 +170,7 @@ static bool Save_place_is_read_only(void) {
 // costs the player the old times, and a link planted at either name is
 // replaced, never written through. When the file cannot be written, the
 // table in memory keeps its new entry for the rest of the run.
+// DEPARTURE: a new file renamed over the old one, and a failure told (DEPARTURES.md, Best-times file).
 int16_t Save(void) {
   unsigned char file[SAVE_FILE_SIZE];
   std::memcpy(file, "Q&V", 3);

@@ -7,6 +7,7 @@
 #include "charset/cp437.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
+#include "toolkit/shown.h"
 
 namespace qv {
 
@@ -31,8 +32,11 @@ void Dump_scores(dump::JsonWriter& out) {
     out.end_object();
   }
   out.end_array();
+}
 
-  if (Entry_phase == ENTRY_OFF) return;
+void Dump_name_entry(dump::JsonWriter& out) {
+  // Once the entry is done its screen may stay up a while, with no fields.
+  if (Shown_screen != SHOWN_NAME_ENTRY || Entry_phase == ENTRY_OFF) return;
   out.key("name_entry");
   out.begin_object();
   out.field("phase", Entry_phase == ENTRY_NOT_SAVED ? "not saved" : "typing");

@@ -45,6 +45,22 @@ std::set<int16_t> shown_selected() {
   return s;
 }
 
+// The same fact read where the clear used to read it, 3 pixels below the
+// label point, clear of the digit.
+std::set<int16_t> shown_selected_below_label() {
+  std::set<int16_t> s;
+  for (int16_t i = 1; i <= HEX_COUNT; i++)
+    if (screen::pixels[Anchor_y(Row[i], Col[i]) + 4][Anchor_x(Col[i]) + 19] == 11) s.insert(i);
+  return s;
+}
+
+std::set<int16_t> held_selected() {
+  std::set<int16_t> s;
+  for (int16_t i = 1; i <= HEX_COUNT; i++)
+    if (H_SELECTED[i]) s.insert(i);
+  return s;
+}
+
 int value_sum(const std::set<int16_t>& hexes) {
   int sum = 0;
   for (int16_t i : hexes) sum += H_VALUE[i];
@@ -523,6 +539,80 @@ TEST_F(Dari8Play, HelpOpensThePageAndLeavesTheBoardAsItWas) {
     EXPECT_EQ(after.selected, before.selected);
     EXPECT_EQ(after.score, before.score);
   }
+}
+
+// The selection lives in H_SELECTED and on the screen. Whatever the player
+// does (clicks anywhere, on shared edges, "Clear", a failed "Check", "Quit"
+// and its reveal), the hexes held, the hexes shown at either probe point and
+// the count all agree.
+TEST_F(Dari8Play, TheSelectionHeldAndTheSelectionShownNeverDisagree) {
+  preview(23);
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> x(80, 560), y(20, 260);
+  int checks = 0, scheduled = 0, nonempty = 0;
+  std::vector<std::string> wrong;
+  auto compare = [&](const char* when) {
+    return [&, when] {
+      checks++;
+      std::set<int16_t> held = held_selected();
+      nonempty += !held.empty();
+      if (held != shown_selected() || held != shown_selected_below_label() || SCORE != value_sum(held))
+        wrong.push_back(when);
+    };
+  };
+  int64_t t = 100;
+  auto click = [&](int px, int py, const char* when) {
+    backend.click(t, px, py);
+    backend.at(t + 120, compare(when));
+    scheduled++;
+    t += 150;
+  };
+  for (int k = 0; k < 120; k++) click(x(rng), y(rng), "a random click");
+  // Every edge two hexes of a column share, on a column with some selected.
+  for (int r = 0; r < HEX_ROWS - 1; r += 2) click(label_x(hex(r, 6)), label_y(hex(r, 6)), "a hex");
+  for (int r = 0; r < HEX_ROWS - 1; r++) click(label_x(hex(r, 6)), Anchor_y(r, 6) + 10, "a shared edge");
+  click(CLEAR_X, BUTTON_Y, "Clear");
+  for (int k = 0; k < 40; k++) click(x(rng), y(rng), "a click after Clear");
+  backend.click(t, CHECK_X, BUTTON_Y);
+  backend.at(t + 3000, compare("a failed Check"));
+  scheduled++;
+  t += 3100;
+  backend.click(t, QUIT_X, QUIT_Y);
+  backend.at(t + 500, compare("the reveal"));
+  scheduled++;
+  backend.click(t + 1000, 320, 200);
+  play();
+
+  EXPECT_EQ(checks, scheduled);
+  EXPECT_GT(nonempty, scheduled / 2) << "most of the time something is selected";
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " disagreements, the first after " << wrong.front();
+}
+
+// The press rule reads the screen: wherever a press lands on a board with
+// a scattered selection, the hex it toggles and the colour it read agree
+// with what H_SELECTED holds for that hex.
+TEST_F(Dari8Play, EveryPressReadsTheStateTheSelectionHolds) {
+  preview(31);
+  cleardevice();
+  settextjustify(1, 1);
+  settextstyle(0, 0, 1);
+  setcolor(8);
+  Draw_hex_patt();
+  std::mt19937 rng(3);
+  for (int16_t i = 1; i <= HEX_COUNT; i++)
+    if (rng() % 3 == 0) Show_hex(i);
+  ASSERT_FALSE(held_selected().empty());
+
+  int toggling = 0, disagree = 0, first_x = -1, first_y = -1;
+  for (int16_t py = 20; py < 265; py++)
+    for (int16_t px = 75; px < 560; px++) {
+      int16_t shown = -1, index = Hex_under_press(px, py, &shown);
+      if (index == 0) continue;
+      toggling++;
+      if (shown != H_SELECTED[index] && disagree++ == 0) first_x = px, first_y = py;
+    }
+  EXPECT_GT(toggling, 50000) << "most of the board toggles a hex";
+  EXPECT_EQ(disagree, 0) << "first at (" << first_x << ", " << first_y << ")";
 }
 
 }  // namespace

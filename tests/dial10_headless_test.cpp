@@ -65,8 +65,9 @@ class Vuzo10Headless : public ::testing::Test {
   // The dial a seed gives, from a first run's dump; offsets in r..4r-1.
   json::Value dial_of(unsigned seed) {
     std::string dump = name("dial.json");
-    qvtest::Outcome r = run_script(std::string(OPEN_VUZO10) + "dump " + dump + "\n", {"--seed", std::to_string(seed)});
-    EXPECT_EQ(r.status, 0) << r.err;
+    qvtest::Outcome run =
+        run_script(std::string(OPEN_VUZO10) + "dump " + dump + "\n", {"--seed", std::to_string(seed)});
+    EXPECT_EQ(run.status, 0) << run.err;
     json::Value v = read_dump(dump);
     EXPECT_EQ(v["game"].integer(), 3);
     const json::Value& d = v["vuzo10"];

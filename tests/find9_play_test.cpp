@@ -527,5 +527,55 @@ TEST_F(PlayNine, QuitOnARightBoardThatDoesNotRankShowsCorrectOverTheSolution) {
   EXPECT_NE(dump.find("\"phase\":\"reveal\""), std::string::npos) << dump;
 }
 
+// The marks live in MARK9 and on the screen: after any clicks (on fills,
+// digits, outlines, the gaps between squares), after a failed check and
+// after "Quit" puts the solution in, the two agree square for square.
+TEST_F(PlayNine, TheMarksHeldAndTheMarksShownNeverDisagree) {
+  Marks held_seen{}, shown_seen{};
+  int checks = 0, scheduled = 0, disagreements = 0, marked_somewhere = 0;
+  auto compare = [&] {
+    Marks held{};
+    for (int r = 0; r < 11; r++)
+      for (int c = 0; c < 16; c++) held[r][c] = MARK9[c][r];
+    Marks shown = marks_shown();
+    checks++;
+    if (held != shown) {
+      disagreements++;
+      held_seen = held;
+      shown_seen = shown;
+    }
+    for (const auto& row : held)
+      for (int m : row) marked_somewhere += m;
+  };
+  // Every pixel of three squares' width in turn, then some scattered ones.
+  int64_t t = 100;
+  auto click_and_compare = [&](int x, int y) {
+    backend.click(t, x, y);
+    backend.at(t + 120, compare);
+    scheduled++;
+    t += 150;
+  };
+  for (int x = 80; x <= 172; x += 7)
+    for (int y = 30; y <= 100; y += 5) click_and_compare(x, y);
+  for (int k = 0; k < 40; k++) click_and_compare(80 + (k * 37) % 481, 30 + (k * 53) % 243);
+  backend.click(t, CHECK_X, CHECK_Y);  // wrong: the message comes and goes
+  backend.at(t + 2500, compare);
+  scheduled++;
+  t += 2600;
+  backend.click(t, QUIT_X, QUIT_Y);
+  backend.at(t + 500, [&] {
+    compare();
+    EXPECT_EQ(marks_shown(), targets) << "after Quit the solution is shown";
+  });
+  scheduled++;
+  backend.click(t + 1000, 10, 10);
+  Play_nine();
+
+  EXPECT_EQ(checks, scheduled);
+  EXPECT_GT(marked_somewhere, 0) << "some clicks marked";
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(held_seen, shown_seen);
+}
+
 }  // namespace
 }  // namespace qv

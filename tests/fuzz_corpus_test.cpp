@@ -46,8 +46,8 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus, testing::ValuesIn(qvfuzz::TARGETS),
-                         [](const testing::TestParamInfo<qvfuzz::Target>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<qvfuzz::Target>& target) {
+                           return std::string(target.param.name);
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The instruction pages in the whole program, run headless: opened from the
-// menu and from a puzzle in play, each screen named in the dump, and the
-// screen beneath put back pixel for pixel.
+// menu and from a puzzle in play, each screen named in the dump beside the
+// puzzle's own fields as they were, and the screen beneath put back pixel
+// for pixel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,12 @@ constexpr Box NOWHERE = {-1, -1, -1, -1};
 // catch up its second once the page has gone.
 constexpr Box CLOCK_DIGITS = {152, 322, 191, 335};
 
+std::vector<int64_t> integers(const qvtest::json::Value& array) {
+  std::vector<int64_t> out;
+  for (const qvtest::json::Value& v : array.array) out.push_back(v.integer());
+  return out;
+}
+
 TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
   struct Case {
     const char* what;
@@ -32,25 +39,31 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
     const char* open;   // the click on that screen's button
     int page, screens;
     Box may_change;  // outside the panel, what may differ afterwards
+    // The puzzle's dump key under the page and one array in it that must
+    // stay as it was before the page (nullptr: no puzzle key under it).
+    const char* puzzle;
+    const char* kept;
   } cases[] = {
-      {"page 0 over the menu", "wait 300\n", "click 455 333\n", 0, 2, NOWHERE},
-      // Two squares marked first: the marks live only in the screen's pixels.
-      // Two hexes selected first: the selection, too, lives only in pixels.
+      {"page 0 over the menu", "wait 300\n", "click 455 333\n", 0, 2, NOWHERE, nullptr, nullptr},
+      // Two hexes selected first: the dump gives the selection held, not the
+      // page's pixels where the hexes lie beneath it.
       {"page 8 over Dari 8", "wait 300\nclick 160 132\nwait 5000\nclick 103 45\nclick 130 35\nwait 200\n",
-       "click 410 335\n", 8, 2, CLOCK_DIGITS},
+       "click 410 335\n", 8, 2, CLOCK_DIGITS, "dari8", "selected"},
+      // Two squares marked first; the dump leaves the board out under its page.
       {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
-       "click 410 335\n", 9, 2, CLOCK_DIGITS},
+       "click 410 335\n", 9, 2, CLOCK_DIGITS, nullptr, nullptr},
       // One ring turned first, so the dial is not as it was drawn.
       {"page 10 over Vuzo 10", "wait 300\nclick 480 132\nwait 2000\nclick 85 97\nwait 500\n", "click 410 335\n", 10, 1,
-       CLOCK_DIGITS},
+       CLOCK_DIGITS, "vuzo10", "offsets"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string tag = "page" + std::to_string(c.page) + "-";
     const std::string before = name(tag + "before.png"), after = name(tag + "after.png");
-    const std::string after_dump = name(tag + "after.json");
+    const std::string after_dump = name(tag + "after.json"), before_dump = name(tag + "before.json");
     std::vector<std::string> shot, dump;
-    std::string script = std::string(c.reach) + "snapshot " + before + "\n" + c.open + "wait 400\n";
+    std::string script =
+        std::string(c.reach) + "snapshot " + before + "\ndump " + before_dump + "\n" + c.open + "wait 400\n";
     for (int s = 1; s <= c.screens; s++) {
       shot.push_back(name(tag + "screen" + std::to_string(s) + ".png"));
       dump.push_back(name(tag + "screen" + std::to_string(s) + ".json"));
@@ -60,6 +73,10 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
     qvtest::Outcome r = qvtest::run_script(script, {"--seed", "5"});
     EXPECT_EQ(r.status, 0) << r.err;
 
+    const qvtest::json::Value held = qvtest::read_dump(before_dump);
+    if (c.puzzle) {
+      ASSERT_FALSE(integers(held[c.puzzle][c.kept]).empty()) << "something to keep";
+    }
     qvtest::StoredPng under = qvtest::read_stored_png(before), back = qvtest::read_stored_png(after);
     ASSERT_TRUE(under.ok && back.ok);
     int changed = 0;
@@ -85,6 +102,11 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
       qvtest::json::Value v = qvtest::read_dump(dump[s]);
       EXPECT_EQ(v["help"]["page"].integer(), c.page);
       EXPECT_EQ(v["help"]["screen"].integer(), s + 1);
+      for (const char* key : {"dari8", "dizu9", "vuzo10"})
+        EXPECT_EQ(v.has(key), c.puzzle != nullptr && std::string(key) == c.puzzle) << key;
+      if (c.puzzle) {
+        EXPECT_EQ(integers(v[c.puzzle][c.kept]), integers(held[c.puzzle][c.kept]));
+      }
     }
     EXPECT_FALSE(qvtest::read_dump(after_dump).has("help"));
   }

@@ -135,8 +135,8 @@ bool text_at(int x, int y, const char* text, int colour) {
   const int l = x, t = y - 9, r = x + 8 * (int)std::strlen(text), b = y + 1;
   Pixels seen = qvtest::region(l, t, r, b);
   Pixels want = qvtest::drawn_alone(l, t, r, b, [&] {
-    for (int y = t; y <= b; ++y)
-      for (int x = l; x <= r; ++x) putpixel(x, y, colour == 15 ? 0 : 15);
+    for (int py = t; py <= b; ++py)
+      for (int px = l; px <= r; ++px) putpixel(px, py, colour == 15 ? 0 : 15);
     setcolor(colour);
     settextstyle(0, 0, 1);
     settextjustify(0, 0);

@@ -74,7 +74,7 @@ TEST(Keyboard, GetchHandsOverTheTwoCodesOfAnExtendedKey) {
 }
 
 TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
-  struct time before, after;
+  time_of_day before, after;
   gettime(&before);
   long start = (long)host::backend().now_ms();
   kbhit();

@@ -9,11 +9,12 @@
 namespace qv {
 
 int16_t Current_time;
-struct time timepr;
+time_of_day timepr;
 
 // Past 99 minutes the seconds run on unwrapped. They stop where
 // minutes x 100 + seconds reaches the largest 16-bit value, so a session
 // left running for hours never turns into a small or negative time.
+// DEPARTURE: the seconds counter stops instead of overflowing (DEPARTURES.md, Clock and ranking).
 static constexpr int CLOCK_READING_MAX = 32767;
 
 void Init_timer(void) {

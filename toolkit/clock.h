@@ -7,7 +7,7 @@
 namespace qv {
 
 extern int16_t Current_time;  // seconds value seen at the last tick
-extern struct time timepr;
+extern time_of_day timepr;
 
 void Init_timer(void);
 void Show_time(int16_t mode);

@@ -23,13 +23,15 @@ int getch(void);
 
 void delay(unsigned milliseconds);
 
-struct time {
+// What gettime fills in, one byte each in this order. Not named "time",
+// which the calendar-seconds routine below is.
+struct time_of_day {
   unsigned char min;
   unsigned char hour;
   unsigned char hund;
   unsigned char sec;
 };
-void gettime(struct time* timep);
+void gettime(time_of_day* timep);
 long time(long* timer);  // calendar seconds
 
 // 32-bit linear congruential generator: the same seed gives the same

@@ -23,7 +23,7 @@ int getch(void) {
 
 void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
 
-void gettime(struct time* timep) {
+void gettime(time_of_day* timep) {
   host::TimeOfDay t = host::backend().time_of_day();
   timep->hour = (unsigned char)t.hour;
   timep->min = (unsigned char)t.min;
@@ -74,6 +74,7 @@ char* itoa(int value, char* string, int radix) {
   return string;
 }
 
+// DEPARTURE: a start-up failure gives its reason and status 1 (DEPARTURES.md, Failures say so).
 void fail_exit(const char* line) {
   std::fputs(line, stdout);
   std::fputc('\n', stdout);

@@ -56,6 +56,6 @@ inline void hspan(int64_t y, int64_t x0, int64_t x1, uint8_t c) {
 }
 
 // The colour an area fill paints: the empty pattern paints the background.
-inline uint8_t area_fill_color(int pattern, int color) { return pattern == 0 ? 0 : static_cast<uint8_t>(color & 15); }
+inline uint8_t area_fill_color(int pattern, int colour) { return pattern == 0 ? 0 : static_cast<uint8_t>(colour & 15); }
 
 }  // namespace qv::kit

@@ -30,6 +30,7 @@ const char* const NO_DISPLAY_HINT = "; without one, try --headless with a script
 // Without a display, SDL's video start-up lets the libraries it tries print
 // lines of their own (Wayland's about XDG_RUNTIME_DIR) before the game can
 // say anything; so look first, and let SDL try only what can be there.
+// DEPARTURE: the display is looked for before the video system starts (DEPARTURES.md, Failures say so).
 bool SdlBackend::display_expected(std::string& reason) {
   if (set("SDL_VIDEODRIVER")) return true;  // someone chose; SDL says what fails
   bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");

@@ -180,6 +180,7 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
 // whose press and release arrive together (a touchpad tap, a scripted
 // click) is still seen as held. Events behind a held one wait with it, so
 // the order is kept.
+// DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
 void SdlBackend::hold(const SDL_Event& ev, int64_t due) {
   held_event_ = ev;
   event_held_ = true;
@@ -267,6 +268,7 @@ host::ReadSeen SdlBackend::now_seen() { return host::ReadSeen{changes_, screen::
 // keyboard), over and over. Whatever one read takes in, the reads of the
 // other kinds must still report before anyone sleeps: a read that slept
 // on a press the previous read had taken would show it up to a second late.
+// DEPARTURE: no busy waiting; a read sleeps only when nothing has changed (DEPARTURES.md, Today's machines).
 void SdlBackend::input_read(host::Read what) {
   if (!window_) return;
   Looking looking(*this);

@@ -20,7 +20,6 @@ list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/window_backend_[a-z]+\\.cpp$")
 
 add_executable(quorvane_node ${QV_APP_SOURCES} app/window_backend_none.cpp)
 target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
-target_compile_definitions(quorvane_node PRIVATE QV_VERSION="${PROJECT_VERSION}")
 target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
 
 # The splash picture the page carries inside it.
@@ -44,7 +43,6 @@ set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
 add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp)
 target_link_libraries(quorvane_web PRIVATE qvgame qvweb qvheadless)
-target_compile_definitions(quorvane_web PRIVATE QV_VERSION="${PROJECT_VERSION}")
 set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html)
 add_dependencies(quorvane_web web_splash)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its

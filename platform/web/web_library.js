@@ -65,6 +65,7 @@ mergeInto(LibraryManager.library, {
 
     onKey: function(ev) {
       // Shortcuts with Ctrl, Alt or Meta belong to the browser.
+      // DEPARTURE: keys with Ctrl, Alt or the system key are the browser's (DEPARTURES.md, In a browser).
       if (ev.ctrlKey || ev.altKey || ev.metaKey) return;
       var code = 0, ext = false;
       if (QV.plain[ev.key] !== undefined) code = QV.plain[ev.key];
@@ -105,6 +106,7 @@ mergeInto(LibraryManager.library, {
       QV.push(ev.type === 'pointerdown' ? 2 : 3, 0, 0);
     },
 
+    // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
       var bytes;
       try { bytes = FS.readFile(path); } catch (e) { return; }  // not written yet

@@ -85,8 +85,8 @@ void Rules::check(const Value& dump, const std::vector<Press>& presses, bool rea
 }
 
 void Rules::dari8(const Value& dump) {
-  // The selection is read off the screen, so only while the board shows.
-  if (!dump.has("dari8") || dump.has("help") || dump.has("name_entry")) return;
+  // The selection is the puzzle's own, so this holds under a page too.
+  if (!dump.has("dari8")) return;
   const Value& hexes = dump["dari8"];
   if (hexes["phase"].string == "building") return;
   long sum = 0;
@@ -233,7 +233,7 @@ void Rules::dizu9(const Value& dump, const std::vector<Press>& presses) {
     for (int r = 0; r < 11; r++)
       for (int c = 0; c < 16; c++)
         if ((marks[r][c] != 0) != Nine_target(values, c, r))
-          throw Broken(Text("after Quit, square (%ld, %ld) is %smarked", c, r) + (marks[r][c] ? "" : " un"));
+          throw Broken(Text("after Quit, square (%ld, %ld) is ", c, r) + (marks[r][c] ? "marked" : "unmarked"));
     nine_marks_ = marks;
     return;
   }

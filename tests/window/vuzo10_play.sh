@@ -5,7 +5,7 @@
 # back.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
-skip_without Xvfb xdotool convert compare
+skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
 start_xvfb 1280x1024x24
@@ -13,29 +13,31 @@ start_game --seed 7
 win=$(find_window)
 wait_for_pixel "$win" 640 600 0000AA
 read -r w h <<<"$(window_size "$win")"
-# A page rectangle of the window's picture, as a PNG of its own.
-crop() {
+# A digest of what a page rectangle shows in the window now.
+region() {
   local l t r b
-  read -r l t <<<"$(at "$2" "$3")"
-  read -r r b <<<"$(at "$4" "$5")"
-  convert "$WORK/shot.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$WORK/$1.png"
+  read -r l t <<<"$(at "$1" "$2")"
+  read -r r b <<<"$(at "$3" "$4")"
+  "$XTOOL" region "$win" "$l" "$t" "$r" "$b" || fail "cannot read the window"
 }
-snap() { "$XTOOL" snap "$win" "$WORK/shot.png" || fail "no screenshot"; }
-differs() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" != 0 ]; }
+# The whole window as a PNG, for a person to look at.
+snap() { "$XTOOL" snap "$win" "$WORK/$1.png" || fail "no screenshot"; }
 
 click_page 480 132   # "Vuzo 10"
 read -r rx ry <<<"$(at 483 152)"
 wait_for_pixel "$win" "$rx" "$ry" FF55FF 30   # the lower-right rim
 sleep 0.5
-snap; crop ring1_before 285 125 355 175; crop ring4_before 420 200 470 240
+snap before
+ring1_before=$(region 285 125 355 175)
+ring4_before=$(region 420 200 470 240)
 
 click_page 555 97    # ring 1 clockwise
 sleep 1
 click_page 75 132    # ring 2 anticlockwise
 sleep 1
-snap; crop ring1_after 285 125 355 175; crop ring4_after 420 200 470 240
-differs ring1_before ring1_after || fail "ring 1 did not turn"
-differs ring4_before ring4_after && fail "ring 4 changed though it was not turned"
+snap after
+[ "$(region 285 125 355 175)" != "$ring1_before" ] || fail "ring 1 did not turn (see before.png, after.png)"
+[ "$(region 420 200 470 240)" = "$ring4_before" ] || fail "ring 4 changed though it was not turned (see before.png, after.png)"
 
 click_page 500 335   # "Check": the message's white frame, then gone
 read -r fx fy <<<"$(at 320 318)"

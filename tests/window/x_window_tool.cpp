@@ -6,6 +6,9 @@
 //   x_window_tool close WINDOW_ID
 //   x_window_tool snap WINDOW_ID OUT.png
 //   x_window_tool pixel WINDOW_ID X Y      prints the colour as RRGGBB
+//   x_window_tool region WINDOW_ID L T R B prints a digest of the pixels of
+//       the rectangle from (L, T) up to (R, B), so that a test can tell
+//       whether an area changed without an image program
 //   x_window_tool presses WINDOW_ID AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...
 //       for each PHASE (milliseconds into a wall-clock second, or "random"):
 //       put the pointer at AT, press the left button at that phase, hold it
@@ -21,6 +24,7 @@
 #include <png.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +94,25 @@ long read_pixel(Display* dpy, Window win, int x, int y) {
   unsigned b = (unsigned)((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
   XDestroyImage(img);
   return (long)((r << 16) | (g << 8) | b);
+}
+
+// FNV-1a over the rectangle's RRGGBB values, row by row, with its size.
+int print_region(Display* dpy, Window win, int l, int t, int r, int b) {
+  if (r <= l || b <= t) return 1;
+  XImage* img = XGetImage(dpy, win, l, t, (unsigned)(r - l), (unsigned)(b - t), AllPlanes, ZPixmap);
+  if (!img) return 1;
+  uint64_t digest = 14695981039346656037ull;
+  for (int y = 0; y < b - t; y++)
+    for (int x = 0; x < r - l; x++) {
+      unsigned long p = XGetPixel(img, x, y);
+      uint32_t rgb = (uint32_t)(((p & img->red_mask) >> __builtin_ctzl(img->red_mask)) << 16 |
+                                ((p & img->green_mask) >> __builtin_ctzl(img->green_mask)) << 8 |
+                                ((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask)));
+      for (int k = 0; k < 3; k++) digest = (digest ^ ((rgb >> (8 * k)) & 0xFF)) * 1099511628211ull;
+    }
+  XDestroyImage(img);
+  std::printf("%dx%d %016llx\n", r - l, b - t, (unsigned long long)digest);
+  return 0;
 }
 
 int print_pixel(Display* dpy, Window win, int x, int y) {
@@ -171,7 +194,7 @@ int quiet_error(Display*, XErrorEvent*) { return 0; }
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y\n"
+                 "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y | region WINDOW L T R B\n"
                  "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n",
                  argv[0]);
     return 2;
@@ -190,6 +213,8 @@ int main(int argc, char** argv) {
     rc = snap_window(dpy, win, argv[3]);
   else if (!std::strcmp(argv[1], "pixel") && argc >= 5)
     rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
+  else if (!std::strcmp(argv[1], "region") && argc >= 7)
+    rc = print_region(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   else if (!std::strcmp(argv[1], "presses"))
     rc = time_presses(dpy, win, argc, argv);
   XCloseDisplay(dpy);
