@@ -57,7 +57,7 @@ void Axis::setup(int src_len, int box_len) {
     }
     return;
   }
-  // DEPARTURE: a window narrower than the page averages (DEPARTURES.md).
+  // DEPARTURE: a window narrower than the page averages (DEPARTURES.md, Small windows).
   // Averaging: box pixel o covers [o * src, (o + 1) * src) and frame pixel
   // i covers [i * box, (i + 1) * box), both in 1 / box of a frame pixel.
   for (int o = 0; o < box_len; o++) {

@@ -186,7 +186,7 @@ void SdlBackend::present_rendered(int64_t now, bool blink_on) {
   Box whole{0, 0, frame_->w, frame_->h};
   if (box.w > 0 && (box.w < frame_->w || box.h < frame_->h)) {
     // Smaller than the page: averaged on the processor, shown as it is.
-    // DEPARTURE: one-pixel lines stay visible in a small window (DEPARTURES.md).
+    // DEPARTURE: one-pixel lines stay visible in a small window (DEPARTURES.md, Small windows).
     present_shrunk(box);
     SDL_RenderPresent(renderer_);
     finish_present(now, serial, blink_on, false);
