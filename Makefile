@@ -10,7 +10,7 @@
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev libxdamage-dev
+            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox libxdamage-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data

@@ -20,8 +20,8 @@ namespace {
 namespace host = qv::host;
 
 constexpr const char USAGE[] =
-    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen]\n"
-    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse]\n"
+    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos-clock]\n"
+    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos-clock]\n"
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
@@ -30,6 +30,9 @@ constexpr const char USAGE[] =
     "  --seed N        start the random generator from N (0 to 4294967295) to replay boards\n"
     "  --no-mouse      start as though no mouse driver were loaded\n"
     "  --fullscreen    fill the screen instead of opening a window\n"
+    "  --dos-clock     a puzzle's clock runs on while the window is away, as on DOS\n"
+    "                  (without it the clock stops and the board is covered until\n"
+    "                  you come back and click or press a key)\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
@@ -44,6 +47,7 @@ constexpr const char USAGE[] =
     "  type TEXT        the rest of the line, one key per character\n"
     "  snapshot FILE    the screen as an indexed-colour PNG\n"
     "  dump FILE        the program's state as JSON\n"
+    "  focus out|in     as if the window lost the keyboard focus, or got it back\n"
     "  close            as if the window were closed\n"
     "\n"
     "Exit status: 0 after the farewell or a close; 1 when start-up cannot go on (no\n"
@@ -54,6 +58,7 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool no_mouse = false;
+  bool dos_clock = false;
   bool seed_given = false;
   uint32_t seed = 0;
   std::string script;
@@ -120,6 +125,9 @@ Options parse_options(int argc, char** argv) {
     } else if (name == "--no-mouse") {
       no_value();
       o.no_mouse = true;
+    } else if (name == "--dos-clock") {
+      no_value();
+      o.dos_clock = true;
     } else if (name == "--seed") {
       std::string_view v = takes_value();
       if (!parse_seed(v, o.seed))
@@ -173,6 +181,7 @@ int main(int argc, char** argv) {
   host::seed_given = o.seed_given;
   host::seed_value = o.seed;
   if (o.no_mouse) host::mouse.present = false;
+  host::dos_clock = o.dos_clock;
 
   if (o.headless) {
     running = headless_backend(o);

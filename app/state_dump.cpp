@@ -7,6 +7,7 @@
 #include "help/help_dump.h"
 #include "maze8/maze8_dump.h"
 #include "scores/scores_dump.h"
+#include "toolkit/pause_dump.h"
 
 namespace qv::app {
 
@@ -16,6 +17,7 @@ namespace qv::app {
 void write_game_state(dump::JsonWriter& out) {
   Dump_frame(out);
   Dump_scores(out);
+  Dump_pause(out);
   Dump_name_entry(out);
   Dump_help(out);
   Dump_dizu9(out);

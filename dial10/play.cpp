@@ -6,6 +6,7 @@
 #include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/shown.h"
@@ -128,10 +129,11 @@ void Play_dial(void) {
       // The page returns on the press that closes it; that press is not
       // also a click on a button. The position is not read again, so the
       // buttons below are judged where "Help" was pressed, not where the
-      // closing press is let go.
-      // DEPARTURE: the press that closes the page is no click on a button (DEPARTURES.md, Vuzo 10).
-      while (m_keyprs(0) != 0) {
-      }
+      // closing press is let go. The clock runs while it is held, as in
+      // the other waits for a release.
+      // DEPARTURE: the press that closes the page is no click on a button, and the clock runs meanwhile (DEPARTURES.md,
+      // Vuzo 10).
+      while (m_keyprs(0) != 0) Show_time(2);
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {

@@ -17,7 +17,7 @@ using qv::headless::Command;
 
 bool Same_command(const Command& a, const Command& b) {
   return a.kind == b.kind && a.value == b.value && a.x == b.x && a.y == b.y && a.button == b.button &&
-         a.code == b.code && a.extended == b.extended && a.path == b.path && a.text == b.text;
+         a.code == b.code && a.extended == b.extended && a.away == b.away && a.path == b.path && a.text == b.text;
 }
 
 // What the runner needs of a command to carry it out.
@@ -36,6 +36,7 @@ bool Runnable(const Command& c) {
     case Command::Kind::Snapshot:
     case Command::Kind::Dump:
       return !c.path.empty() && c.path.find('\0') == std::string::npos && c.path.front() != ' ' && c.path.back() != ' ';
+    case Command::Kind::Focus:
     case Command::Kind::Close: return true;
   }
   return false;

@@ -87,6 +87,7 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--script", "s.txt"},  // a script needs --headless
       {"--headless", "--fullscreen"},
       {"--headless=yes"},
+      {"--headless", "--dos-clock=on"},
   };
   for (const auto& args : cases) {
     Outcome r = run(args);

@@ -25,6 +25,7 @@ std::string show(const Command& c) {
     case Kind::Type: return "type [" + c.text + "]";
     case Kind::Snapshot: return "snapshot [" + c.path + "]";
     case Kind::Dump: return "dump [" + c.path + "]";
+    case Kind::Focus: return c.away ? "focus out" : "focus in";
     case Kind::Close: return "close";
   }
   return "?";
@@ -84,6 +85,8 @@ TEST(HeadlessScript, EachGoodLineBecomesItsCommands) {
       {"type ~ ", {"type [~ ]"}},
       {"snapshot menu.png", {"snapshot [menu.png]"}},
       {"dump  out dir/state one.json  ", {"dump [out dir/state one.json]"}},
+      {"focus out", {"focus out"}},
+      {" focus  in ", {"focus in"}},
       {"close", {"close"}},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(c.line), c.expected) << "line: " << c.line;
@@ -131,6 +134,10 @@ TEST(HeadlessScript, MalformedLinesAreRefusedWithTheirLineNumbers) {
       {"snapshot", "snapshot needs a file name"},
       {"dump   ", "dump needs a file name"},
       {"close now", "close takes nothing"},
+      {"focus", "focus takes out or in"},
+      {"focus away", "focus takes out or in"},
+      {"focus out in", "focus takes out or in"},
+      {"focus OUT", "focus takes out or in"},
   };
   for (const Case& c : cases) {
     // The bad line stands third, after a comment and a good line.

@@ -5,6 +5,7 @@
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/pause.h"
 
 namespace qv {
 
@@ -41,6 +42,16 @@ void Add_clock_seconds(int16_t seconds) {
 void Show_time(int16_t mode) {
   int16_t x = mse_xin, y = mse_yin;
   int hidden = 0;
+
+  // Counting goes on from the second the player comes back in, so a pause
+  // gains or loses less than one second.
+  // DEPARTURE: the clock stops and the board is covered while the window is away (DEPARTURES.md, Away and back).
+  if (Away_from_game()) {
+    Pause_while_away();
+    gettime(&timepr);
+    Current_time = timepr.sec;
+    return;
+  }
 
   gettime(&timepr);
   if (timepr.sec == Current_time) return;

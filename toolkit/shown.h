@@ -12,6 +12,7 @@ constexpr int16_t SHOWN_DARI8 = 1;
 constexpr int16_t SHOWN_DIZU9 = 2;
 constexpr int16_t SHOWN_VUZO10 = 3;
 constexpr int16_t SHOWN_NAME_ENTRY = 4;  // the name entry, and its screen once it is done
+constexpr int16_t SHOWN_PAUSE = 5;       // the cover over a puzzle while the window is away
 
 extern int16_t Shown_screen;
 

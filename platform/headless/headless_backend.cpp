@@ -95,6 +95,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
         case Command::Kind::Up:
         case Command::Kind::Key:
         case Command::Kind::Type:
+        case Command::Kind::Focus:
           apply(c);
           anchor_ = now_;
           // A wait right after an input change counts from the change.
@@ -127,6 +128,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
       case Command::Kind::Type:
         for (char ch : c.text) host::push_key((unsigned char)ch);
         break;
+      case Command::Kind::Focus: host::focus_changed(c.away); break;
       default: break;
     }
   }

@@ -4,7 +4,7 @@
 // input (1 ms a read) or pauses (the pause's length). The script's commands
 // run in order at those reads and pauses: captures run straight away, a wait
 // holds everything after it until its time has passed (counted from the
-// command before it), and an input change (move, down, up, key, type, close) is
+// command before it), and an input change (move, down, up, key, type, focus, close) is
 // the last thing done at one read, so the game's polling sees a pointer
 // move before the button that follows it. When the script has run out, the
 // next input read closes the program; a pause never does.

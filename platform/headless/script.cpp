@@ -151,6 +151,11 @@ class LineParser {
       Command c = make(Command::Kind::Type);
       c.text = std::string(rest);
       out_.push_back(std::move(c));
+    } else if (verb == "focus") {
+      if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return "focus takes out or in";
+      Command c = make(Command::Kind::Focus);
+      c.away = args[0] == "out";
+      out_.push_back(c);
     } else if (verb == "snapshot" || verb == "dump") {
       std::string_view path = trim(text_.substr(verb.size()));
       if (path.empty()) return std::string(verb) + " needs a file name";

@@ -17,6 +17,7 @@ struct Command {
     Up,        // button
     Key,       // code (DOS code; extended keys read as 0 then code)
     Type,      // text: one key per character, all queued at once
+    Focus,     // away: the window loses the focus (true) or gets it back
     Snapshot,  // path
     Dump,      // path
     Close,
@@ -28,6 +29,7 @@ struct Command {
   int button = 0;         // Down, Up: 0 left, 1 right, 2 middle
   int code = 0;           // Key
   bool extended = false;  // Key
+  bool away = false;      // Focus
   std::string path;       // Snapshot, Dump
   std::string text;       // Type
 };

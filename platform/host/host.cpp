@@ -30,6 +30,8 @@ void (*close_hook)(void) = nullptr;
 
 Mouse mouse;
 bool seed_given = false;
+bool away = false;
+bool dos_clock = false;
 uint32_t seed_value = 0;
 std::string failure_reason;
 bool display_open = false;
@@ -75,6 +77,14 @@ void mouse_button(int button, bool down) {
     mouse.press_y[button] = mouse.y;
   }
   mouse.buttons = down ? (mouse.buttons | bit) : (mouse.buttons & ~bit);
+}
+
+// DEPARTURE: a held button is let go when the focus goes (DEPARTURES.md, Away and back).
+bool focus_changed(bool now_away) {
+  away = now_away;
+  if (!now_away || mouse.buttons == 0) return false;
+  for (int b = 0; b < 3; b++) mouse_button(b, false);
+  return true;
 }
 
 void reset_mouse() {

@@ -36,6 +36,12 @@ void mouse_moved(int x, int y);            // clamps to the limits
 void mouse_button(int button, bool down);  // 0 left, 1 right, 2 middle
 void reset_mouse();                        // driver reset: centre, limits, counts
 
+// The window or the page went away or came back (sets `away`). Going away
+// lets go of every held button at once, as a release would: the release
+// itself may never reach a window that has lost the focus. True when a
+// button was let go.
+bool focus_changed(bool now_away);
+
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;
 extern bool display_open;

@@ -1,6 +1,7 @@
-// The two things the game asks of the host beyond the kit, the console and
-// the mouse driver: a seed from the command line, and a hook run when the
-// program is closed from outside (the window, Ctrl+C, a script).
+// What the game asks of the host beyond the kit, the console and the mouse
+// driver: a seed from the command line, a hook run when the program is
+// closed from outside (the window, Ctrl+C, a script), and whether the
+// window is away.
 #pragma once
 #include <cstdint>
 
@@ -14,5 +15,14 @@ extern uint32_t seed_value;
 // Runs once if the program is closed before it ends by itself: the name
 // entry uses it so that a ranked time is never lost. nullptr removes it.
 void set_close_hook(void (*hook)(void));
+
+// The window has lost the keyboard focus or is minimized, or the page is
+// hidden or has lost the focus ("focus out" in a script). It changes only
+// while the program reads input or pauses.
+extern bool away;
+
+// Set from --dos-clock: a puzzle's clock runs on while the window is away,
+// as on DOS, and nothing covers the board.
+extern bool dos_clock;
 
 }  // namespace qv::host

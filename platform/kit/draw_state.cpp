@@ -76,6 +76,25 @@ void setfillstyle(int pattern, int color) {
   kit::fill_color = color & 15;
 }
 
+void getlinesettings(struct linesettingstype* lineinfo) {
+  lineinfo->linestyle = LINE_SOLID;
+  lineinfo->upattern = 0xFFFF;
+  lineinfo->thickness = kit::line_thickness;
+}
+
+void getfillsettings(struct fillsettingstype* fillinfo) {
+  fillinfo->pattern = kit::fill_pattern;
+  fillinfo->color = kit::fill_color;
+}
+
+void gettextsettings(struct textsettingstype* texttypeinfo) {
+  texttypeinfo->font = kit::text_font;
+  texttypeinfo->direction = kit::text_direction;
+  texttypeinfo->charsize = kit::text_size;
+  texttypeinfo->horiz = kit::text_hjust;
+  texttypeinfo->vert = kit::text_vjust;
+}
+
 void putpixel(int x, int y, int color) {
   kit::plot(x, y, color);
   kit::report_drawn();

@@ -54,6 +54,27 @@ int getcolor(void);
 void setlinestyle(int style, unsigned pattern, int thickness);
 void setfillstyle(int pattern, int color);
 
+// The drawing state as it stands, for a caller that must put it back.
+struct linesettingstype {
+  int linestyle;
+  unsigned upattern;
+  int thickness;
+};
+struct fillsettingstype {
+  int pattern;
+  int color;
+};
+struct textsettingstype {
+  int font;
+  int direction;
+  int charsize;
+  int horiz;
+  int vert;
+};
+void getlinesettings(struct linesettingstype* lineinfo);
+void getfillsettings(struct fillsettingstype* fillinfo);
+void gettextsettings(struct textsettingstype* texttypeinfo);
+
 void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);

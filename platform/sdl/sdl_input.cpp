@@ -130,10 +130,63 @@ void SdlBackend::warp_pointer(int x, int y) {
   SDL_WarpMouseInWindow(window_, w.x, w.y);
 }
 
+// Away while the window has not the keyboard focus or is minimized or
+// hidden. Going away lets go of the buttons at once: the release may come
+// to another window, or not at all.
+//
+// A button held when the focus went and let go elsewhere stays down in SDL's
+// own view, and SDL then drops the next press of it as no change; only its
+// release comes. Back with the focus, such a button is watched: its next
+// press is read from the pointer's real state, or, failing that, made up
+// from the release that ends SDL's mistake.
+// DEPARTURE: the window away pauses the game and lets go of held buttons (DEPARTURES.md, Away and back).
+bool SdlBackend::window_state(const SDL_WindowEvent& ev) {
+  if (!window_ || ev.windowID != SDL_GetWindowID(window_)) return false;  // the hidden renderer's window
+  switch (ev.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      stale_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~host_buttons_as_sdl();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+    default: return false;
+  }
+  bool away = !focused_ || minimized_;
+  if (away == host::away) return false;
+  return host::focus_changed(away);
+}
+
+Uint32 SdlBackend::host_buttons_as_sdl() {
+  Uint32 mask = 0;
+  for (Uint8 b : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+    if ((host::mouse.buttons >> button_index(b)) & 1) mask |= SDL_BUTTON(b);
+  return mask;
+}
+
+// A press SDL does not report, seen in the pointer's state; true when one
+// went down.
+bool SdlBackend::press_sdl_drops() {
+  if (!stale_buttons_) return false;
+  Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr);
+  for (Uint8 b : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+    int i = button_index(b);
+    if (!(stale_buttons_ & SDL_BUTTON(b)) || !(real & SDL_BUTTON(b)) || ((host::mouse.buttons >> i) & 1)) continue;
+    press_time_[i] = now_ms();
+    host::mouse_button(i, true);
+    return true;
+  }
+  return false;
+}
+
 bool SdlBackend::handle_event(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: host::close_now();
     case SDL_WINDOWEVENT:
+      if (window_state(ev.window)) return true;
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE: host::close_now();
         case SDL_WINDOWEVENT_EXPOSED:
@@ -163,6 +216,17 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
       if (b < 0) break;
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
       bool was = (host::mouse.buttons >> b) & 1;
+      if (stale_buttons_ & SDL_BUTTON(ev.button.button)) {
+        stale_buttons_ &= ~SDL_BUTTON(ev.button.button);
+        if (!down && !was) {
+          // The release of a press SDL dropped: the press now, the release
+          // once it has been down a moment.
+          press_time_[b] = now_ms();
+          host::mouse_button(b, true);
+          hold(ev, press_time_[b] + MIN_HOLD_MS);
+          return true;
+        }
+      }
       if (down && !was) press_time_[b] = now_ms();
       host::mouse_button(b, down);
       return was != down;
@@ -189,6 +253,7 @@ void SdlBackend::hold(const SDL_Event& ev, int64_t due) {
 
 bool SdlBackend::pump_events(bool one_button_change) {
   bool any = false, moved = false;
+  if (press_sdl_drops()) return true;
   if (event_held_) {
     if (now_ms() < held_due_) return false;
     event_held_ = false;
@@ -202,7 +267,7 @@ bool SdlBackend::pump_events(bool one_button_change) {
     any = true;
     if (one_button_change && maybe_hold(ev, moved)) break;
     if (ev.type == SDL_MOUSEMOTION) moved = true;
-    if (handle_event(ev) && one_button_change) break;
+    if (handle_event(ev) && (one_button_change || event_held_)) break;
   }
   return any;
 }

@@ -140,6 +140,7 @@ class WebBackend : public host::Backend {
         case 3: feed_.push({Event::Kind::Up, a, 0}); break;
         case 4: feed_.push({Event::Kind::Key, a, 0}); break;
         case 5: feed_.push({Event::Kind::ExtendedKey, a, 0}); break;
+        case 6: feed_.push({Event::Kind::Focus, a, 0}); break;
         default: break;
       }
     }

@@ -38,6 +38,10 @@ bool EventFeed::feed(int64_t now, bool one_button_change) {
       }
       case Event::Kind::Key: host::push_key(e.a); break;
       case Event::Kind::ExtendedKey: host::push_extended_key(e.a); break;
+      case Event::Kind::Focus:
+        // Going away lets go of a held button, a change of its own.
+        if (host::focus_changed(e.a != 0) && one_button_change) return true;
+        break;
     }
   }
   return any;

@@ -12,9 +12,9 @@
 namespace qv::web {
 
 struct Event {
-  enum class Kind { Move, Down, Up, Key, ExtendedKey };
+  enum class Kind { Move, Down, Up, Key, ExtendedKey, Focus };
   Kind kind;
-  int a = 0, b = 0;  // Move: page x, y; Down, Up: button 0 left, 1 right, 2 middle; keys: code
+  int a = 0, b = 0;  // Move: page x, y; Down, Up: button 0 left, 1 right, 2 middle; keys: code; Focus: 1 away, 0 back
 };
 
 class EventFeed {

@@ -16,7 +16,8 @@ void qv_js_present(const uint32_t* pixels, int w, int h);
 void qv_js_wait(int ms);
 
 // The next queued event: kind 0 when none, 1 move (a, b = x, y), 2 press,
-// 3 release (a = button), 4 key, 5 extended key (a = code).
+// 3 release (a = button), 4 key, 5 extended key (a = code), 6 the page went
+// away (a = 1: hidden or without the focus) or came back (a = 0).
 int qv_js_next_event(int* a, int* b);
 
 // Local time of day and milliseconds since 1970, from the browser's clock.

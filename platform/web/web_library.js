@@ -106,6 +106,19 @@ mergeInto(LibraryManager.library, {
       QV.push(ev.type === 'pointerdown' ? 2 : 3, 0, 0);
     },
 
+    // Away while the page is hidden or has not the focus; told only on a
+    // change.
+    // DEPARTURE: the clock stops and the board is covered while away (DEPARTURES.md, Away and back).
+    focused: true, away: false,
+    onFocus: function(ev) {
+      if (ev.type === 'blur' && ev.target === window) QV.focused = false;
+      if (ev.type === 'focus' && ev.target === window) QV.focused = true;
+      var away = document.hidden || !QV.focused;
+      if (away === QV.away) return;
+      QV.away = away;
+      QV.push(6, away ? 1 : 0, 0);
+    },
+
     // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
       var bytes;
@@ -143,6 +156,9 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('mouseup', QV.onMouseButton);
     QV.stage.addEventListener('pointerdown', QV.onTouch);
     window.addEventListener('pointerup', QV.onTouch);
+    window.addEventListener('blur', QV.onFocus);
+    window.addEventListener('focus', QV.onFocus);
+    document.addEventListener('visibilitychange', QV.onFocus);
     QV.stage.addEventListener('contextmenu', function(ev) { ev.preventDefault(); });
     QV.stage.addEventListener('wheel', function(ev) { ev.preventDefault(); }, { passive: false });
     QV.layout();

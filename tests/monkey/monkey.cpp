@@ -60,7 +60,7 @@ void Monkey::at_read(int64_t now) {
     return;
   }
   apply(a);
-  static const char* const KIND[] = {"move", "down", "up", "key", "extended key", "pause"};
+  static const char* const KIND[] = {"move", "down", "up", "key", "extended key", "pause", "focus"};
   recent_.push_back(std::to_string(now) + " ms, " + screen_ + ": " + KIND[(int)a.kind] + " " + std::to_string(a.a) +
                     (a.kind == Action::Kind::Move ? " " + std::to_string(a.b) : ""));
   if (recent_.size() > 24) recent_.pop_front();
@@ -152,8 +152,15 @@ void Monkey::random_action() {
       key(random(1, 255));
     else
       extended_key(random(59, 83));
-  } else {
+  } else if (r < 98) {
     pause(random(100, 3000));
+  } else {
+    // The window goes away a while, and whatever comes meanwhile counts for
+    // nothing until it is back.
+    plan_.push_back({Action::Kind::Focus, 1, 0});
+    for (int n = random(0, 4); n > 0; n--) plan_.push_back({chance(0.5) ? Action::Kind::Down : Action::Kind::Up, 0, 0});
+    plan_.push_back({Action::Kind::Pause, random(10, 3000), 0});
+    plan_.push_back({Action::Kind::Focus, 0, 0});
   }
 }
 
@@ -168,6 +175,7 @@ void Monkey::apply(const Action& a) {
     case Action::Kind::Key: host::push_key(a.a); break;
     case Action::Kind::ExtendedKey: host::push_extended_key(a.a); break;
     case Action::Kind::Pause: break;
+    case Action::Kind::Focus: host::focus_changed(a.a != 0); break;
   }
 }
 

@@ -20,8 +20,8 @@ using qvtest::json::Value;
 
 // One input change (or a pause of the monkey's own, which is no event).
 struct Action {
-  enum class Kind { Move, Down, Up, Key, ExtendedKey, Pause } kind = Kind::Move;
-  int a = 0, b = 0;  // Move: x, y; Down, Up: button; keys: code; Pause: ms
+  enum class Kind { Move, Down, Up, Key, ExtendedKey, Pause, Focus } kind = Kind::Move;
+  int a = 0, b = 0;  // Move: x, y; Down, Up: button; keys: code; Pause: ms; Focus: 1 away, 0 back
 };
 
 class Monkey;
@@ -71,6 +71,7 @@ class Rules {
 
   int game_ = 0;
   int clock_seconds_ = 0;
+  bool was_paused_ = false;
   std::map<int, std::vector<int>> ranked_;  // column: every time ranked so far
   bool entry_seen_ = false;
   int pending_column_ = -1, pending_time_ = 0;  // the place being named

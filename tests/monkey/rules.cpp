@@ -109,6 +109,10 @@ void Rules::clock(const Value& dump) {
   int total = minutes * 60 + seconds;
   if (game != 0 && game == game_ && total < clock_seconds_)
     throw Broken(Text("the clock went back from %ld to %ld seconds in game %ld", clock_seconds_, total, game));
+  bool paused = dump.has("paused");
+  if (paused && was_paused_ && total != clock_seconds_)
+    throw Broken(Text("the clock ran under the cover, from %ld to %ld seconds", clock_seconds_, total));
+  was_paused_ = paused;
   game_ = game;
   clock_seconds_ = total;
 }

@@ -131,6 +131,7 @@ void Name_entry(const Value&, std::vector<Option>& out) {
 const std::vector<Screen> SCREENS = {
     {"farewell", [](const Value& d) { return !In_graphics(d); }, Any_continue},
     {"name entry", [](const Value& d) { return d.has("name_entry"); }, Name_entry},
+    {"paused", [](const Value& d) { return d.has("paused"); }, Any_continue},
     {"help 0", [](const Value& d) { return Help_page(d, 0); }, Any_continue},
     {"help 8", [](const Value& d) { return Help_page(d, 8); }, Any_continue},
     {"help 9", [](const Value& d) { return Help_page(d, 9); }, Any_continue},

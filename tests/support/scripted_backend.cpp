@@ -72,6 +72,8 @@ static void release_everything() {
   host::clear_keys();
   for (int b = 0; b < 3; b++) host::mouse_button(b, false);
   host::set_close_hook(nullptr);
+  host::away = false;
+  host::dos_clock = false;
 }
 
 BackendScope::BackendScope(host::Backend& backend) {

@@ -104,6 +104,29 @@ TEST_F(FeedTest, PositionsAreClampedAndUnknownButtonsIgnored) {
   EXPECT_TRUE(feed.empty());
 }
 
+// The page going away lets go of a held button at once: that is the read's
+// one button change, and what came after it waits for the next read. The
+// release the browser may send later, and coming back, change nothing.
+TEST_F(FeedTest, GoingAwayLetsGoOfAHeldButtonAsTheReadsOneChange) {
+  feed.push({K::Down, 0});
+  feed.feed(0, true);
+  ASSERT_EQ(host::mouse.buttons, 1);
+  feed.push({K::Focus, 1});
+  feed.push({K::Key, 'a'});
+  feed.push({K::Up, 0});
+  feed.push({K::Focus, 0});
+  EXPECT_TRUE(feed.feed(100, true));
+  EXPECT_TRUE(host::away);
+  EXPECT_EQ(host::mouse.buttons, 0);
+  EXPECT_FALSE(host::key_waiting()) << "taken in the same read as the release";
+  EXPECT_TRUE(feed.feed(101, true));
+  EXPECT_TRUE(host::key_waiting());
+  EXPECT_FALSE(host::away);
+  EXPECT_EQ(host::mouse.buttons, 0);
+  EXPECT_EQ(host::mouse.presses[0], 1);
+  EXPECT_TRUE(feed.empty());
+}
+
 // The plain writer's files, read back by libpng.
 struct PngCase {
   const char* name;

@@ -9,6 +9,8 @@
 //   x_window_tool region WINDOW_ID L T R B prints a digest of the pixels of
 //       the rectangle from (L, T) up to (R, B), so that a test can tell
 //       whether an area changed without an image program
+//   x_window_tool other TITLE              opens a plain window of another
+//       program, named TITLE, to take the focus from the game; runs until killed
 //   x_window_tool presses WINDOW_ID AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...
 //       for each PHASE (milliseconds into a wall-clock second, or "random"):
 //       put the pointer at AT, press the left button at that phase, hold it
@@ -191,10 +193,23 @@ int quiet_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+[[noreturn]] void other_window(Display* dpy, const char* title) {
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 320, 200, 0, 0, 0xFFFFFF);
+  XStoreName(dpy, w, title);
+  XSelectInput(dpy, w, ExposureMask | KeyPressMask | ButtonPressMask);
+  XMapWindow(dpy, w);
+  XFlush(dpy);
+  for (;;) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y | region WINDOW L T R B\n"
+                 "       | other TITLE\n"
                  "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n",
                  argv[0]);
     return 2;
@@ -215,6 +230,8 @@ int main(int argc, char** argv) {
     rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
   else if (!std::strcmp(argv[1], "region") && argc >= 7)
     rc = print_region(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  else if (!std::strcmp(argv[1], "other"))
+    other_window(dpy, argv[2]);
   else if (!std::strcmp(argv[1], "presses"))
     rc = time_presses(dpy, win, argc, argv);
   XCloseDisplay(dpy);

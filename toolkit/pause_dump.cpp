@@ -1,0 +1,12 @@
+// The pause as the dump shows it.
+#include "toolkit/pause_dump.h"
+
+#include "toolkit/pause.h"
+
+namespace qv {
+
+void Dump_pause(dump::JsonWriter& out) {
+  if (Paused) out.field("paused", true);
+}
+
+}  // namespace qv
