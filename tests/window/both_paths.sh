@@ -5,7 +5,9 @@
 # nothing moves, in an odd-sized window, fullscreen and back, and in a
 # window smaller than the page. Below the page's size both average on the
 # processor, so they agree exactly; above it they may differ where the
-# smoothing falls exactly between two steps of a channel, by one step.
+# smoothing falls exactly between two steps of a channel, by one step. The
+# count panel is left out between the paths: the bonus it shows is what
+# was left when "Quit" was clicked, a second more or less.
 # The processor's way makes no OpenGL at all: no library of it is loaded.
 QV=$1 XTOOL=$2 WORK=$3 COMPARE=$4
 . "$(dirname "$0")/window_lib.sh"
@@ -25,9 +27,9 @@ else
 fi
 
 snap() { "$XTOOL" snap "$win" "$1" || fail "no snapshot $1"; }
-same() {  # a b what
+same() {  # a b what [x y w h left out]
   local d
-  d=$("$COMPARE" "$1" "$2") || fail "cannot compare $1 and $2"
+  d=$("$COMPARE" "$1" "$2" "${@:4}") || fail "cannot compare $1 and $2"
   [ "$d" = "differing 0 largest 0" ] || fail "$3: $d (see $1 and $2)"
 }
 # Snapshots a second apart until two agree: the window has settled.
@@ -80,10 +82,19 @@ for path in 0 1; do
   GAME_PID=""
 done
 
-same "$WORK/small_0.png" "$WORK/small_1.png" "a small window on the two paths"
+# The count panel, page (75, 285) to (210, 349), in a w x h window.
+panel() {
+  local x0 y0 x1 y1
+  read -r x0 y0 <<<"$(page_point "$1" "$2" 75 285)"
+  read -r x1 y1 <<<"$(page_point "$1" "$2" 210 349)"
+  echo "$x0 $y0 $((x1 - x0 + 2)) $((y1 - y0 + 2))"
+}
+# shellcheck disable=SC2046
+same "$WORK/small_0.png" "$WORK/small_1.png" "a small window on the two paths" $(panel 457 343)
 for shot in odd ${WM_PID:+full}; do
-  read -r _ n _ largest <<<"$("$COMPARE" "$WORK/${shot}_0.png" "$WORK/${shot}_1.png")"
   read -r w h <<<"$(file "$WORK/${shot}_0.png" | grep -o '[0-9]* x [0-9]*' | tr -d 'x')"
+  # shellcheck disable=SC2046
+  read -r _ n _ largest <<<"$("$COMPARE" "$WORK/${shot}_0.png" "$WORK/${shot}_1.png" $(panel "$w" "$h"))"
   [ "$largest" -le 1 ] && [ $((n * 1000)) -le $((w * h)) ] ||
     fail "the $shot window differs between the paths: $n pixels, by up to $largest (see $WORK/${shot}_0.png and ${shot}_1.png)"
 done

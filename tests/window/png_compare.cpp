@@ -2,7 +2,8 @@
 // them): prints how many pixels differ and by how much at most, in steps of
 // one colour channel. Exits 1 when they cannot be read or differ in size.
 //
-//   png_compare A.png B.png      prints "differing N largest D"
+//   png_compare A.png B.png [X Y W H]   prints "differing N largest D",
+//       leaving out the rectangle X, Y, W x H when given
 #include <png.h>
 
 #include <cstdio>
@@ -25,9 +26,16 @@ bool read_rgb(const char* path, int& w, int& h, std::vector<unsigned char>& rgb)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s A.png B.png\n", argv[0]);
+  if (argc != 3 && argc != 7) {
+    std::fprintf(stderr, "usage: %s A.png B.png [X Y W H]\n", argv[0]);
     return 2;
+  }
+  int ox = 0, oy = 0, ow = 0, oh = 0;
+  if (argc == 7) {
+    ox = std::atoi(argv[3]);
+    oy = std::atoi(argv[4]);
+    ow = std::atoi(argv[5]);
+    oh = std::atoi(argv[6]);
   }
   int aw, ah, bw, bh;
   std::vector<unsigned char> a, b;
@@ -42,6 +50,8 @@ int main(int argc, char** argv) {
   long differing = 0;
   int largest = 0;
   for (size_t i = 0; i < a.size(); i += 3) {
+    int x = (int)(i / 3 % aw), y = (int)(i / 3 / aw);
+    if (x >= ox && x < ox + ow && y >= oy && y < oy + oh) continue;
     int d = 0;
     for (int c = 0; c < 3; c++) d = std::max(d, std::abs(a[i + c] - b[i + c]));
     differing += d > 0;
