@@ -12,7 +12,7 @@
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox
+            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox libxdamage-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
@@ -25,6 +25,8 @@ DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev he
 RUN_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
+# make bench sets the window's figures beside this commit's build.
+TODAY_COMMIT ?= 5646cc7
 
 .PHONY: run test deps deps-web build build-test web bench fuzz clean install deb
 # Plain `make` builds; it does not start anything.
@@ -90,25 +92,27 @@ web: deps-web
 	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
 
 # Prints how fast Dari 8 finds its cheapest path, how fast dari8-paths reads
-# boards and a headless start ends (beside the game at commit 5646cc7, built
-# in build/bench-base), what a waiting game costs in CPU, how fast a press
-# shows in the window, and the page's sizes and idle CPU (figures, not
-# tests). Release build, with the window tests' tools.
+# boards and a headless start ends, what a waiting game costs in CPU, how
+# fast a press shows in the window, the window's CPU, memory and frame times
+# (beside a plain SDL2 program), and the page's sizes and idle CPU (figures,
+# not tests). Each figure stands beside the game at TODAY_COMMIT, built in
+# build/bench-today. Release builds, with the window tests' tools.
 bench: deps web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench \
-	  dari8-paths quorvane-no-sdl start-time-bench
-	bash bench/base_build.sh $(JOBS)
+	  dari8-paths quorvane-no-sdl start-time-bench x_frames plain_sdl
+	bash bench/build_today.sh $(TODAY_COMMIT) build/bench-today $(JOBS)
 	build/bench/dari8-analysis-bench 10000
-	bash bench/dari8_paths_input.sh build/bench/dari8-paths build/bench-base/build/dari8-paths
+	bash bench/dari8_paths_input.sh build/bench/dari8-paths build/bench-today/dari8-paths
 	bash bench/headless_start.sh build/bench/start-time-bench build/bench/quorvane build/bench/quorvane-no-sdl \
-	  build/bench-base/build/quorvane
+	  build/bench-today/quorvane
 	bash bench/idle_menu.sh build/bench/quorvane 10
 	bash bench/idle_dari8.sh build/bench/quorvane 10
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
 	node bench/web_bench.mjs build/web 10
+	bash bench/window_figures.sh build/bench-today build/bench
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS
