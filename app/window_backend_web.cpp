@@ -5,6 +5,7 @@
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
+#include "scores/save_place.h"
 
 namespace qv::app {
 
@@ -13,6 +14,7 @@ bool taking_name() { return Entry_phase == ENTRY_TYPING; }
 }  // namespace
 
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
+  Set_save_in_browser();  // what the instruction page and the farewell tell
   return web::make_backend(SAVE_FILE_NAME, taking_name);
 }
 

@@ -1,5 +1,5 @@
-# Builds the page as the branch BASE (default main) has it, beside today's,
-# for the page's figures side by side: prints the folder its page is in.
+# Builds the page as commit BASE (default main) has it, for the page's
+# figures side by side with today's: prints the folder its page is in.
 #   bash bench/web_before.sh [BASE]
 set -eu
 base=${1:-main}

@@ -7,63 +7,119 @@ namespace qv {
 
 // ---- Quick stage ------------------------------------------------------------
 
-// A greedy walk of 16 steps from start with back direction `back`: each
-// step the cheaper of the two forward neighbours (a neighbour off the
-// board reads as H_VALUE[0], 10000), ties to the second code. Returns 1
-// when it reached the far column cheaper than MIN_SCORE. The walker is
-// kept in locals and left in Cur_hex, Last_dir and SCORE at the end.
-static int16_t Greedy_walk(int16_t start, int16_t r, int16_t back) {
-  int16_t s, first, hex = start, dir = back, score = H_VALUE[start], b1, b2, n1, n2;
+// The values column by column, row r at r + 1, with a margin row of
+// off-board hexes (10000) above row 0 and below row 10.
+static constexpr int16_t MARGIN_ROWS = HEX_ROWS + 2;
+static int16_t Column_value[HEX_COLS][MARGIN_ROWS];
 
-  PATH[0] = r;
-  for (s = 1; s <= 16; s++) {
-    // Straight on is the second choice when the walker arrived along the
-    // edge's own heading, the first choice otherwise.
-    first = dir == back ? 1 : 2;
-    n1 = Step_from(hex, dir, first, &b1);
-    n2 = Step_from(hex, dir, (int16_t)(first + 1), &b2);
-    int16_t second = H_VALUE[n1] >= H_VALUE[n2];
-    PATH[s] = (int16_t)(first + second);
-    hex = second ? n2 : n1;
-    dir = second ? b2 : b1;
-    score = (int16_t)(score + H_VALUE[hex]);
-    if (score >= MIN_SCORE) break;
+// Rows gained by a step from column c to either side: odd columns stand
+// half a hex higher than even ones.
+static int16_t Up_row(int16_t c) { return (int16_t)(c & 1 ? -1 : 0); }
+static int16_t Down_row(int16_t c) { return (int16_t)(c & 1 ? 0 : 1); }
+
+static void Column_values(void) {
+  int16_t r, c;
+
+  for (c = 0; c < HEX_COLS; c++) {
+    Column_value[c][0] = Column_value[c][MARGIN_ROWS - 1] = OFF_BOARD_VALUE;
+    for (r = 0; r < HEX_ROWS; r++) Column_value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
   }
-  Cur_hex = hex;
-  Last_dir = dir;
-  SCORE = score;
-  return s > 16;
+}
+
+// The greedy walks from one edge, all eleven start rows a column at a time:
+// each step the cheaper of the two neighbours ahead, a tie to the second
+// (down-right going right, up-left going left). The cheaper neighbour is
+// always on the board, so every walk goes the whole way; as a cost only
+// grows, a walk is kept exactly when the DOS walk, which gave up as soon as
+// it cost as much as the best, would have been kept. Costs by start row in
+// Walk_score, and in Walk_second bit s whether step s took the second
+// neighbour.
+static int16_t Walk_score[HEX_ROWS];
+static uint32_t Walk_second[HEX_ROWS];
+
+// A walk's move codes into codes[1..16]: after a step along the edge's own
+// heading (down-right, up-left, or none yet) code 1 leads to the first
+// neighbour, otherwise code 2.
+static void Walk_codes(int16_t w, int16_t* codes) {
+  int16_t s, turned = 0, second;
+
+  for (s = 1; s <= 16; s++) {
+    second = (int16_t)((Walk_second[w] >> s) & 1);
+    codes[s] = (int16_t)(1 + turned + second);
+    turned = (int16_t)(1 - second);
+  }
+}
+
+static void Greedy_walks(int16_t rightward) {
+  int16_t w, s, c = rightward ? 0 : LAST_COL, row[HEX_ROWS];
+
+  for (w = 0; w < HEX_ROWS; w++) {
+    row[w] = w;
+    Walk_second[w] = 0;
+    Walk_score[w] = Column_value[c][w + 1];
+  }
+  for (s = 1; s <= 16; s++) {
+    int16_t to = (int16_t)(rightward ? c + 1 : c - 1);
+    // The second neighbour is one row below the first going right, one
+    // row above going left.
+    int16_t first = rightward ? Up_row(c) : Down_row(c), apart = rightward ? 1 : -1;
+    const int16_t* ahead = Column_value[to] + 1;
+    for (w = 0; w < HEX_ROWS; w++) {
+      int16_t at = (int16_t)(row[w] + first), v1 = ahead[at], v2 = ahead[at + apart];
+      int16_t take_second = v1 >= v2;
+      Walk_second[w] |= (uint32_t)take_second << s;
+      row[w] = (int16_t)(at + apart * take_second);
+      Walk_score[w] = (int16_t)(Walk_score[w] + (v1 < v2 ? v1 : v2));
+    }
+    c = to;
+  }
+  // The walker is left where the last walk ended.
+  w = HEX_ROWS - 1;
+  PATH[0] = w;
+  Walk_codes(w, PATH);
+  Cur_hex = (int16_t)(row[w] * HEX_COLS + c + 1);
+  // Back directions: 1 after down-right, 6 after up-right; 4 after
+  // up-left, 3 after down-left.
+  int16_t turned = !((Walk_second[w] >> 16) & 1);
+  Last_dir = rightward ? (turned ? 6 : 1) : (turned ? 3 : 4);
+  SCORE = Walk_score[w];
+}
+
+// Of the walks just made, the first cheaper than the best replaces it.
+static void Keep_walks(int16_t dir) {
+  int16_t r;
+
+  for (r = 0; r < HEX_ROWS; r++)
+    if (Walk_score[r] < MIN_SCORE) {
+      Walk_codes(r, MIN_PATH);
+      MIN_PATH_DIR = dir;
+      MIN_PATH[0] = r;
+      MIN_SCORE = Walk_score[r];
+    }
 }
 
 void Check_short_paths(void) {
-  int16_t r, c, i, sum;
+  int16_t r, c, i, sum[HEX_ROWS];
 
   MIN_SCORE = OFF_BOARD_VALUE;
   H_VALUE[0] = OFF_BOARD_VALUE;
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
+  Column_values();
 
-  for (r = 0; r < HEX_ROWS; r++) {
-    sum = 0;
-    for (c = 0; c < HEX_COLS; c++) sum = (int16_t)(sum + H_VALUE[r * HEX_COLS + c + 1]);
-    if (sum < MIN_SCORE) {
-      MIN_SCORE = sum;
+  for (r = 0; r < HEX_ROWS; r++) sum[r] = 0;
+  for (c = 0; c < HEX_COLS; c++)
+    for (r = 0; r < HEX_ROWS; r++) sum[r] = (int16_t)(sum[r] + Column_value[c][r + 1]);
+  for (r = 0; r < HEX_ROWS; r++)
+    if (sum[r] < MIN_SCORE) {
+      MIN_SCORE = sum[r];
       MIN_PATH[0] = r;
     }
-  }
   for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
 
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Greedy_walk((int16_t)(r * HEX_COLS + 1), r, PATH_LEFT_TO_RIGHT) && SCORE < MIN_SCORE) {
-      for (i = 0; i <= 16; i++) MIN_PATH[i] = PATH[i];
-      MIN_SCORE = SCORE;
-    }
-
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Greedy_walk((int16_t)((r + 1) * HEX_COLS), r, PATH_RIGHT_TO_LEFT) && SCORE < MIN_SCORE) {
-      MIN_PATH_DIR = PATH_RIGHT_TO_LEFT;
-      for (i = 0; i <= 16; i++) MIN_PATH[i] = PATH[i];
-      MIN_SCORE = SCORE;
-    }
+  Greedy_walks(1);
+  Keep_walks(PATH_LEFT_TO_RIGHT);
+  Greedy_walks(0);
+  Keep_walks(PATH_RIGHT_TO_LEFT);
 }
 
 // ---- Exhaustive stage -------------------------------------------------------
@@ -78,20 +134,140 @@ void Check_short_paths(void) {
 //
 // So each start row needs its cheapest cost, and then the first path of
 // that cost, read off step by step: the first code whose hex and cheapest
-// remainder still add up to it. The cheapest remainder from every hex and
-// back direction is worked out once per board. Without the step limit the
-// moves form no cycle (vertical moves go on only the way they started), so
-// one sweep from column 15 back to column 0 does it, keeping with each
-// remainder the fewest steps it can be done in. Only a start row whose
-// cheapest path needs more than 29 steps takes the slow way: remainders
+// remainder still add up to it. A later start row replaces the best only
+// when strictly cheaper, so the odometer's last new best is the first start
+// row of the least cost, if that beats the quick stage: only that row's
+// path is read off.
+//
+// A walker arrives on a hex heading one of four ways: up-right or
+// down-right from the column before, up or down within the column (it goes
+// on vertically only the way it started), so without the step limit the
+// moves form no cycle and one sweep over the columns from 15 back to 0
+// gives the cheapest remainder from every hex and heading. The limit does
+// not matter when the first cheapest path read off that way has at most 29
+// steps: it is then also the first among the cheapest that are short
+// enough, and no row can do better within the limit than without it. Only
+// when it has more, on boards built for it, the slow way runs: remainders
 // for every number of steps left.
 
 static constexpr int16_t NO_COMPLETION = 30000;
+// No remainder, in the sweep: above every real cost (at most 8 a hex), and
+// two of them with a value still fit in 16 bits.
+static constexpr int16_t NO_REST = 10000;
 
-// A walker's state: its hex and its back direction. It only ever arrives
-// up-right, down-right, up or down, so four back directions are enough
-// (1 also at the start); state = hex x 4 + slot. The states of index 0
-// stand for a failed step.
+// The four headings a walker arrives with, by its back direction.
+enum Heading : int16_t { AFTER_DOWN_RIGHT, AFTER_DOWN, AFTER_UP, AFTER_UP_RIGHT, HEADINGS };  // back 1, 2, 5, 6
+enum Move : int16_t { UP, UP_RIGHT, DOWN_RIGHT, DOWN, NO_MOVE };
+// What codes 1, 2 and 3 do for each heading (left turn, straight on, right
+// turn); the rest would step to a lower column. In column 0 the walker
+// only starts, heading down-right, and a step down fails there too.
+static const int16_t Code_move[HEADINGS][3] = {
+    {UP_RIGHT, DOWN_RIGHT, DOWN},
+    {DOWN_RIGHT, DOWN, NO_MOVE},
+    {NO_MOVE, UP, UP_RIGHT},
+    {UP, UP_RIGHT, DOWN_RIGHT},
+};
+
+// Tables by column and row, row r at r + 1, with a margin row of NO_REST
+// above row 0 and below row 10 where a step leaves the board: the values
+// (columns 1 to 16), the cheapest remainder from a hex by the heading it
+// arrived with (columns 1 to 16; the far column's are 0), and from each
+// start hex.
+static int16_t Value[HEX_COLS][MARGIN_ROWS];
+static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
+static int16_t Start_rest[HEX_ROWS];
+static int16_t Margins_ready;
+
+static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
+
+static void Sweep_columns(void) {
+  int16_t c, r, h, rest, up_right[HEX_ROWS], down_right[HEX_ROWS];
+
+  if (!Margins_ready) {
+    for (c = 0; c < HEX_COLS; c++) {
+      Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
+      for (h = 0; h < HEADINGS; h++) {
+        Rest_of[c][h][0] = Rest_of[c][h][MARGIN_ROWS - 1] = NO_REST;
+        for (r = 0; r < HEX_ROWS; r++) Rest_of[c][h][r + 1] = 0;  // stays so in the far column
+      }
+    }
+    Margins_ready = 1;
+  }
+  for (r = 0; r < HEX_ROWS; r++)
+    for (c = 1; c < HEX_COLS; c++) Value[c][r + 1] = H_VALUE[r * HEX_COLS + c + 1];
+
+  for (c = LAST_COL - 1; c >= 0; c--) {
+    const int16_t* into = Value[c + 1];
+    const int16_t* after_up_right = Rest_of[c + 1][AFTER_UP_RIGHT];
+    const int16_t* after_down_right = Rest_of[c + 1][AFTER_DOWN_RIGHT];
+    int16_t ur = (int16_t)(Up_row(c) + 1), dr = (int16_t)(Down_row(c) + 1);
+    for (r = 0; r < HEX_ROWS; r++) {
+      up_right[r] = (int16_t)(into[r + ur] + after_up_right[r + ur]);
+      down_right[r] = (int16_t)(into[r + dr] + after_down_right[r + dr]);
+    }
+    if (c == 0) {
+      for (r = 0; r < HEX_ROWS; r++) Start_rest[r] = Least(up_right[r], down_right[r]);
+      break;
+    }
+    const int16_t* here = Value[c];
+    int16_t* after_up = Rest_of[c][AFTER_UP];
+    int16_t* after_down = Rest_of[c][AFTER_DOWN];
+    // Heading up a walker goes on up or turns up-right; heading down, it
+    // turns down-right or goes on down.
+    rest = NO_REST;
+    for (r = 0; r < HEX_ROWS; r++) {
+      rest = Least((int16_t)(here[r] + rest), up_right[r]);  // here[r]: the hex above
+      after_up[r + 1] = rest;
+      Rest_of[c][AFTER_UP_RIGHT][r + 1] = Least(rest, down_right[r]);
+    }
+    rest = NO_REST;
+    for (r = HEX_ROWS - 1; r >= 0; r--) {
+      rest = Least(down_right[r], (int16_t)(here[r + 2] + rest));  // here[r + 2]: the hex below
+      after_down[r + 1] = rest;
+      Rest_of[c][AFTER_DOWN_RIGHT][r + 1] = Least(up_right[r], rest);
+    }
+  }
+}
+
+// Start row r's first path of cost `cost` with no step limit into PATH;
+// its number of steps, or 0 if it has more than the table holds.
+static int16_t Read_off(int16_t r, int16_t cost) {
+  int16_t s, k, c = 0, row = r, heading = AFTER_DOWN_RIGHT;
+  int16_t left = (int16_t)(cost - H_VALUE[r * HEX_COLS + 1]);  // what the rest of the path costs
+
+  PATH[0] = r;
+  for (s = 1; c < LAST_COL; s++) {
+    if (s >= PATH_TABLE) return 0;
+    int16_t to_c = 0, to_row = 0, to_heading = 0;
+    for (k = 0; k < 3; k++) {
+      switch (Code_move[heading][k]) {
+        case UP: to_c = c, to_row = (int16_t)(row - 1), to_heading = AFTER_UP; break;
+        case UP_RIGHT: to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Up_row(c)), to_heading = AFTER_UP_RIGHT; break;
+        case DOWN_RIGHT:
+          to_c = (int16_t)(c + 1), to_row = (int16_t)(row + Down_row(c)), to_heading = AFTER_DOWN_RIGHT;
+          break;
+        case DOWN:
+          if (c == 0) continue;
+          to_c = c, to_row = (int16_t)(row + 1), to_heading = AFTER_DOWN;
+          break;
+        default: continue;
+      }
+      if (Value[to_c][to_row + 1] + Rest_of[to_c][to_heading][to_row + 1] == left) break;
+    }
+    if (k == 3) return 0;  // cannot happen while the tables are right
+    PATH[s] = (int16_t)(k + 1);
+    left = (int16_t)(left - Value[to_c][to_row + 1]);
+    c = to_c, row = to_row, heading = to_heading;
+  }
+  return (int16_t)(s - 1);
+}
+
+// ---- The rare start row whose cheapest road is too long ----------------------
+//
+// Remainders for every number of steps left, over flat tables of walker
+// states: state = hex x 4 + the heading's slot; the states of index 0 stand
+// for a failed step.
+
 static constexpr int16_t STATES = (HEX_COUNT + 1) * 4;
 static constexpr int16_t FAILED = 0;
 static const int16_t Slot_back[4] = {1, 2, 5, 6};
@@ -111,18 +287,9 @@ static int16_t Next_hex[STATES][3];
 static int16_t Sweep[STATES];
 static int16_t Sweep_length;
 static int16_t Moves_ready;
-
-// Cheapest remainder (the hexes after this state's) with no step limit,
-// and the fewest steps a remainder of that cost takes, as one number:
-// cost x 256 + steps, so that the least number is the cheapest remainder
-// in the fewest steps (a remainder has fewer than 256 steps: at most 10 in
-// each column).
-static constexpr int32_t NO_KEY = (int32_t)NO_COMPLETION << 8;
-static int32_t Rest_free[STATES];
-// Cheapest remainder within k steps, for the rare start row that needs it.
+// Cheapest remainder within k steps.
 static int32_t Rest[MAX_PATH_STEPS + 1][STATES];
 static int16_t Rest_ready;
-static int16_t Step_limited;  // the row being read off uses Rest
 
 static void Prepare_moves(void) {
   int16_t i, j, k, n, nb, c, r;
@@ -154,38 +321,18 @@ static void Prepare_moves(void) {
   Moves_ready = 1;
 }
 
-// The far column ends a path: nothing more to pay. A failed step never
-// completes.
-static void Set_ends(int32_t* rest, int32_t none) {
-  int16_t r, j;
-
-  for (j = 0; j < 4; j++) rest[FAILED + j] = none;
-  for (r = 0; r < HEX_ROWS; r++)
-    for (j = 0; j < 4; j++) rest[((r + 1) * HEX_COLS) * 4 + j] = 0;
-}
-
-static void Prepare_free(void) {
-  int16_t k, code, st;
-  int32_t best, key;
-
-  Set_ends(Rest_free, NO_KEY);
-  for (k = 0; k < Sweep_length; k++) {
-    st = Sweep[k];
-    best = NO_KEY;
-    for (code = 0; code < 3; code++) {
-      key = ((int32_t)H_VALUE[Next_hex[st][code]] << 8) + Rest_free[Next_state[st][code]] + 1;
-      best = key < best ? key : best;
-    }
-    Rest_free[st] = best;
-  }
-}
-
 static void Prepare_limited(void) {
-  int16_t k, i, code, st;
+  int16_t k, i, r, j, code, st;
   int32_t best, cost;
 
+  if (!Moves_ready) Prepare_moves();
   for (st = 0; st < STATES; st++) Rest[0][st] = NO_COMPLETION;
-  for (k = 0; k <= MAX_PATH_STEPS; k++) Set_ends(Rest[k], NO_COMPLETION);
+  for (k = 0; k <= MAX_PATH_STEPS; k++) {
+    for (j = 0; j < 4; j++) Rest[k][FAILED + j] = NO_COMPLETION;
+    // The far column ends a path: nothing more to pay.
+    for (r = 0; r < HEX_ROWS; r++)
+      for (j = 0; j < 4; j++) Rest[k][((r + 1) * HEX_COLS) * 4 + j] = 0;
+  }
   for (k = 1; k <= MAX_PATH_STEPS; k++)
     for (i = 0; i < Sweep_length; i++) {
       st = Sweep[i];
@@ -199,65 +346,78 @@ static void Prepare_limited(void) {
   Rest_ready = 1;
 }
 
-// The cheapest remainder from state st when at most steps_left steps are
-// left.
-static int16_t Cheapest_after(int16_t st, int16_t steps_left) {
-  if (Step_limited) return (int16_t)Rest[steps_left][st];
-  // Without the limit a remainder of the least cost is the only kind that
-  // can still make the row's least cost.
-  return (Rest_free[st] & 255) <= steps_left ? (int16_t)(Rest_free[st] >> 8) : NO_COMPLETION;
-}
-
-static void Search_start_row(int16_t r) {
-  int16_t start = (int16_t)(r * HEX_COLS + 1), st = State(start, PATH_LEFT_TO_RIGHT), rest;
-
-  Step_limited = (Rest_free[st] & 255) > MAX_PATH_STEPS;
-  if (Step_limited) {
-    if (!Rest_ready) Prepare_limited();
-    rest = (int16_t)Rest[MAX_PATH_STEPS][st];
-  } else {
-    rest = (int16_t)(Rest_free[st] >> 8);
-  }
-  if (rest >= NO_COMPLETION) return;
-  int16_t target = (int16_t)(H_VALUE[start] + rest);
-  if (target >= MIN_SCORE) return;  // only a strictly cheaper path is kept
-
-  int16_t cost = H_VALUE[start], s, code, hex = start;
-  PATH[0] = r;
-  for (s = 1; s <= MAX_PATH_STEPS; s++) {
-    // A path of cost target goes on from here, so one of the codes carries
-    // it; the first that does is the odometer's.
-    for (code = 0; code < 3; code++) {
-      hex = Next_hex[st][code];
-      if (hex == 0) continue;
-      int16_t after = Cheapest_after(Next_state[st][code], (int16_t)(MAX_PATH_STEPS - s));
-      if (after < NO_COMPLETION && cost + H_VALUE[hex] + after == target) break;
-    }
-    if (code == 3) return;  // cannot happen while the tables are right
-    PATH[s] = (int16_t)(code + 1);
-    st = Next_state[st][code];
-    cost = (int16_t)(cost + H_VALUE[hex]);
-    if (Col[hex] == LAST_COL) break;
-  }
-  for (int16_t i = 0; i <= s; i++) MIN_PATH[i] = PATH[i];
+// Records the path in PATH[0..steps] as the new best of cost `cost`.
+static void Keep_path(int16_t steps, int16_t cost) {
+  for (int16_t i = 0; i <= steps; i++) MIN_PATH[i] = PATH[i];
   MIN_SCORE = cost;
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
 }
 
+// The cheapest cost from start row r within 29 steps.
+static int16_t Limited_cost(int16_t r) {
+  int16_t start = (int16_t)(r * HEX_COLS + 1);
+
+  if (!Rest_ready) Prepare_limited();
+  int32_t rest = Rest[MAX_PATH_STEPS][State(start, PATH_LEFT_TO_RIGHT)];
+  return rest >= NO_COMPLETION ? NO_COMPLETION : (int16_t)(H_VALUE[start] + rest);
+}
+
+// Start row r's first path of cost `cost` within 29 steps: the remainders
+// within k steps tell which code carries it on.
+static void Read_off_limited(int16_t r, int16_t cost) {
+  int16_t start = (int16_t)(r * HEX_COLS + 1), st = State(start, PATH_LEFT_TO_RIGHT), s, code, hex = start;
+  int16_t so_far = H_VALUE[start];
+
+  PATH[0] = r;
+  for (s = 1; s <= MAX_PATH_STEPS; s++) {
+    for (code = 0; code < 3; code++) {
+      hex = Next_hex[st][code];
+      if (hex == 0) continue;
+      int32_t after = Rest[MAX_PATH_STEPS - s][Next_state[st][code]];
+      if (after < NO_COMPLETION && so_far + H_VALUE[hex] + after == cost) break;
+    }
+    if (code == 3) return;  // cannot happen while the tables are right
+    PATH[s] = (int16_t)(code + 1);
+    st = Next_state[st][code];
+    so_far = (int16_t)(so_far + H_VALUE[hex]);
+    if (Col[hex] == LAST_COL) break;
+  }
+  Keep_path(s, cost);
+}
+
 // DEPARTURE: the odometer's answer in microseconds, not by walking every path (DEPARTURES.md, Dari 8).
 void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
-  int16_t r;
+  int16_t r, cost, steps, best_row = -1, best = MIN_SCORE;
 
-  // The moves depend only on the columns, which never change.
-  if (!Moves_ready) Prepare_moves();
   H_VALUE[0] = OFF_BOARD_VALUE;
-  Prepare_free();
+  Sweep_columns();
   Rest_ready = 0;
   for (r = 0; r < HEX_ROWS; r++) {
-    Search_start_row(r);
+    cost = (int16_t)(H_VALUE[r * HEX_COLS + 1] + Start_rest[r]);
+    if (cost < best) {
+      best = cost;
+      best_row = r;
+    }
     // The eleventh row is searched under a full bar reading % 100.
     if (r + 1 < HEX_ROWS && row_done) row_done((int16_t)(r + 1));
   }
+  if (best_row < 0) return;
+  steps = Read_off(best_row, best);
+  if (steps > 0 && steps <= MAX_PATH_STEPS) {
+    Keep_path(steps, best);
+    return;
+  }
+  // Too long to count: every row again within the limit.
+  best_row = -1;
+  best = MIN_SCORE;
+  for (r = 0; r < HEX_ROWS; r++) {
+    cost = Limited_cost(r);
+    if (cost < best) {
+      best = cost;
+      best_row = r;
+    }
+  }
+  if (best_row >= 0) Read_off_limited(best_row, best);
 }
 
 }  // namespace qv

@@ -272,6 +272,22 @@ TEST(Dari8Paths, CraftedBoardsGiveTheOdometersAnswer) {
                       {row_of(8, 9), 1}}),
        {18, 1, column_step}},
       {"the cheapest road too long to count", too_long_snake(), {37, 1, {}}},
+      // The first of the cheapest roads from row 0 (down column 2, along
+      // row 10, up column 6) is too long; one as cheap through the middle
+      // row of 5s is short enough, and it is the one kept.
+      {"a road as cheap as one too long",
+       "11887811111111111"
+       "77178818788878888"
+       "77178817878887887"
+       "87177818888888878"
+       "87187718888878877"
+       "88188718877888888"
+       "78155518788887778"
+       "87188818878878888"
+       "88187817888878787"
+       "88178818788878877"
+       "88111188888887888",
+       {40, 1, {}}},
   };
   for (const Case& c : cases) {
     set_board(c.board);

@@ -87,6 +87,8 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--script", "s.txt"},  // a script needs --headless
       {"--headless", "--fullscreen"},
       {"--headless=yes"},
+      {"--headless", "--data-dir"},
+      {"--headless", "--data-dir="},
       {"--headless", "--dos-clock=on"},
   };
   for (const auto& args : cases) {
@@ -248,6 +250,63 @@ TEST_F(HeadlessProgram, OptionsWorkInAnyOrder) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dump));
   }
+}
+
+// ---- The splash ---------------------------------------------------------------
+
+// While the splash stands, index 0 shows black and 8 blue; the menu's
+// palette is set once it is over.
+bool splash_palette(const std::string& png) {
+  qvtest::StoredPng p = qvtest::read_stored_png(png);
+  EXPECT_TRUE(p.ok) << png;
+  if (!p.ok || p.palette.size() < 16) return false;
+  EXPECT_TRUE(p.palette[0] == 0x000000u || p.palette[0] == 0x0000AAu) << png;
+  return p.palette[0] == 0x000000u && p.palette[8] == 0x0000AAu;
+}
+
+TEST_F(HeadlessProgram, AKeyOrAClickEndsTheSplashAndGoesNoFurther) {
+  std::filesystem::path splash = "TARVELIN.PCX";
+  std::string make_splash = (std::filesystem::path(binary()).parent_path() / "make_splash").string();
+  ASSERT_EQ(std::system(("'" + make_splash + "' " + splash.string() + " >/dev/null").c_str()), 0) << make_splash;
+
+  std::string a = name("a.png"), b = name("b.png"), dump = name("after.json");
+  struct Case {
+    const char* what;
+    std::string script;  // snapshots a, then b, then the dump
+    bool a_splash, b_splash;
+    std::vector<std::string> more = {};
+  };
+  const Case cases[] = {
+      {"nothing: three seconds", "wait 2900\nsnapshot " + a + "\nwait 200\nsnapshot " + b, true, false},
+      {"a key", "wait 500\nsnapshot " + a + "\nkey x\nwait 20\nsnapshot " + b, true, false},
+      {"an extended key", "wait 500\nsnapshot " + a + "\nkey F1\nwait 20\nsnapshot " + b, true, false},
+      // Where the menu's Quit will be: the click must not reach it.
+      {"a click", "wait 500\nsnapshot " + a + "\nclick 575 333\nwait 20\nsnapshot " + b, true, false},
+      {"a right click", "wait 500\nsnapshot " + a + "\ndown right\nwait 30\nup right\nwait 20\nsnapshot " + b, true,
+       false},
+      // Start-up goes on only once the button is let go.
+      {"a press held for two seconds",
+       "move 575 333\nwait 500\ndown\nwait 2000\nsnapshot " + a + "\nup\nwait 20\nsnapshot " + b, true, false},
+      // Before the mouse driver is found there is none to click with.
+      {"a click with no mouse driver",
+       "wait 500\nclick 575 333\nwait 2300\nsnapshot " + a + "\nwait 200\nsnapshot " + b,
+       true,
+       false,
+       {"--no-mouse"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& f : {a, b, dump}) std::filesystem::remove(f);
+    bool no_mouse = !c.more.empty();
+    Outcome r = run_script(c.script + "\nwait 3000\ndump " + dump + "\n", c.more);
+    EXPECT_EQ(r.status, no_mouse ? 1 : 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(splash_palette(a), c.a_splash) << c.what;
+    EXPECT_EQ(splash_palette(b), c.b_splash) << c.what;
+    if (no_mouse) continue;  // the run ends at the mouse test
+    json::Value v = read_dump(dump);
+    EXPECT_EQ(v["mode"].string, "graphics") << c.what << ": the menu is still up";
+    EXPECT_EQ(v["game"].integer(), 0) << c.what;
+  }
+  std::filesystem::remove(splash);
 }
 
 // ---- How runs end -----------------------------------------------------------

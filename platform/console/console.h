@@ -22,6 +22,11 @@ int kbhit(void);
 int getch(void);
 
 void delay(unsigned milliseconds);
+// A pause that a key or a mouse button ends early: keys typed before it are
+// dropped; a key that ends it is taken, a button is waited on until it is
+// let go, so that neither reaches whatever reads the input next. 1 when it
+// was ended early, 0 when the time ran out.
+int delay_or_input(unsigned milliseconds);
 
 // What gettime fills in, one byte each in this order. Not named "time",
 // which the calendar-seconds routine below is.

@@ -23,6 +23,30 @@ int getch(void) {
 
 void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
 
+int delay_or_input(unsigned milliseconds) {
+  // Short enough slices that the pause ends at once to the player's eye.
+  constexpr int64_t SLICE_MS = 20;
+  host::Backend& b = host::backend();
+  host::Mouse& m = host::mouse;
+  int presses = m.presses[0] + m.presses[1] + m.presses[2];
+  host::clear_keys();
+  int64_t end = b.now_ms() + milliseconds;
+  for (int64_t left = milliseconds; left > 0; left = end - b.now_ms()) {
+    b.pause((unsigned)(left < SLICE_MS ? left : SLICE_MS));
+    if (host::key_waiting()) {
+      if (host::take_key() == 0) host::take_key();  // an extended key's second code
+      return 1;
+    }
+    // Before the driver is reset its buttons are read from the host: with
+    // no driver there are none. A click may have come and gone in a slice.
+    if (m.present && (m.buttons != 0 || m.presses[0] + m.presses[1] + m.presses[2] != presses)) {
+      while (m.buttons != 0) b.input_read(host::Read::Buttons);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 void gettime(time_of_day* timep) {
   host::TimeOfDay t = host::backend().time_of_day();
   timep->hour = (unsigned char)t.hour;
