@@ -64,6 +64,30 @@ TEST_F(WindowFrame, PointerAtTheCornerIsClippedNotWrapped) {
   EXPECT_EQ(at(0, 0), 0xFF0000AAu);  // nothing spilled onto the next row or the top
 }
 
+// The window redraws the pointer's area when it moves: all of the arrow
+// lies in it, or a trail of its edge is left behind.
+TEST_F(WindowFrame, PointerAreaHoldsTheWholeArrow) {
+  screen::palette[0] = 1;
+  compose_frame(*frame, true);
+  auto page = std::make_unique<Frame>(*frame);
+  screen::pointer_shown = true;
+  screen::pointer_x = 200;
+  screen::pointer_y = 100;
+  compose_frame(*frame, true);
+  Box area = pointer_area(200, 100);
+  int arrow = 0;
+  for (int y = 0; y < frame->h; y++)
+    for (int x = 0; x < frame->w; x++) {
+      if (frame->px[y * frame->w + x] == page->px[y * frame->w + x]) continue;
+      arrow++;
+      EXPECT_TRUE(x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h) << x << "," << y;
+    }
+  EXPECT_GT(arrow, 50);
+  // And compose_page_area over it brings the page back.
+  compose_page_area(*frame, area);
+  EXPECT_EQ(std::memcmp(frame->px, page->px, sizeof frame->px), 0);
+}
+
 TEST_F(WindowFrame, TextScreenIsTallerAndHasNoPointer) {
   screen::mode = screen::Mode::Text;
   screen::pointer_shown = true;

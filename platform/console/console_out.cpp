@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
+#include "platform/kit/raster.h"
 #include "platform/screen/screen.h"
 
 namespace qv {
@@ -84,7 +85,11 @@ int write_formatted(bool crlf, const char* format, va_list args) {
       default: put_char(ch);
     }
   }
-  screen::changed();
+  // On the page only the cells written changed (the clock's digits).
+  if (on_page())
+    kit::report_drawn();
+  else
+    screen::changed();
   return n;
 }
 

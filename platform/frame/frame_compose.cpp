@@ -37,6 +37,16 @@ void compose_frame(Frame& frame, bool blink_on) {
     for (int x = 0; x < frame.w; x++) frame.px[y * frame.w + x] = colours[cells[y][x] & 15];
 }
 
+void compose_page_area(Frame& frame, const Box& area) {
+  uint32_t colours[16];
+  for (int i = 0; i < 16; i++) colours[i] = 0xFF000000u | screen::ega_rgb(screen::palette[i]);
+  int x0 = area.x < 0 ? 0 : area.x, y0 = area.y < 0 ? 0 : area.y;
+  int x1 = area.x + area.w > frame.w ? frame.w : area.x + area.w;
+  int y1 = area.y + area.h > frame.h ? frame.h : area.y + area.h;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++) frame.px[y * frame.w + x] = colours[screen::pixels[y][x] & 15];
+}
+
 // A clock tick changes a few digits: the rows are compared whole, and only
 // the rows that differ are searched for their first and last change.
 Box changed_rect(const Frame& before, const Frame& now) {

@@ -27,6 +27,13 @@ bool text_has_blink();
 // only, never into the page the game reads back.
 void compose_frame(Frame& frame, bool blink_on);
 
+// Fill part of a graphics frame (already the page's size) from the page,
+// without the pointer: for redrawing only what the kit reports changed.
+void compose_page_area(Frame& frame, const Box& area);
+
+// The frame pixels the game's arrow covers with its tip at (x, y).
+Box pointer_area(int x, int y);
+
 // The smallest rectangle (in frame pixels) holding every pixel in which two
 // frames differ; all of now when their sizes differ, and w = h = 0 when they
 // are the same picture.

@@ -17,6 +17,16 @@ constexpr uint32_t BODY = 0xFFFFFFFFu;
 
 }  // namespace
 
+Box pointer_area(int x, int y) {
+  int rows = (int)(sizeof ARROW / sizeof ARROW[0]), widest = 0;
+  for (int r = 0; r < rows; r++) {
+    int w = 0;
+    while (ARROW[r][w]) w++;
+    if (w > widest) widest = w;
+  }
+  return Box{x, y, widest, rows};
+}
+
 void draw_pointer_arrow(Frame& frame, int x, int y) {
   int rows = (int)(sizeof ARROW / sizeof ARROW[0]);
   for (int r = 0; r < rows; r++) {

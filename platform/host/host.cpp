@@ -60,7 +60,7 @@ static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {
     screen::pointer_x = mouse.x;
     screen::pointer_y = mouse.y;
-    if (screen::pointer_shown) screen::changed();
+    if (screen::pointer_shown) screen::pointer_changed();
   }
 }
 

@@ -154,7 +154,7 @@ namespace qv {
 
 // A negative radius draws nothing, even 3 pixels wide.
 void circle(int x, int y, int radius) {
-  screen::changed();
+  kit::Report report;
   if (radius < 0) return;
   const uint8_t c = static_cast<uint8_t>(kit::color);
   kit::curve_points(x, y, radius, [&](int64_t dx, int64_t dy) { kit::put(x + dx, y + dy, c); });
@@ -164,7 +164,7 @@ void circle(int x, int y, int radius) {
 // on the circle before it is squashed, so the quarter arcs of the dial's rim
 // meet exactly on the axes.
 void arc(int x, int y, int stangle, int endangle, int radius) {
-  screen::changed();
+  kit::Report report;
   if (radius < 0) return;
   const uint8_t c = static_cast<uint8_t>(kit::color);
   const int64_t span = int64_t{endangle} - stangle;

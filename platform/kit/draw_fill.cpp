@@ -84,7 +84,7 @@ void fillpoly(int numpoints, const int* polypoints) {
     kit::draw_line(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j], polypoints[2 * j + 1], kit::color,
                    kit::line_thickness);
   }
-  screen::changed();
+  kit::report_drawn();
 }
 
 // Fills the 4-connected area around (x, y) that holds no border pixel. Runs
@@ -92,7 +92,7 @@ void fillpoly(int numpoints, const int* polypoints) {
 // explicit stack; a visited map keeps every pixel to one visit, so the fill
 // ends even where the area already holds the fill colour.
 void floodfill(int x, int y, int border) {
-  screen::changed();
+  kit::Report report;
   const uint8_t edge = static_cast<uint8_t>(border & 15);
   if (!kit::on_page(x, y) || screen::pixels[y][x] == edge) return;
   const uint8_t c = kit::area_fill_color(kit::fill_pattern, kit::fill_color);
@@ -115,6 +115,7 @@ void floodfill(int x, int y, int border) {
       seen[sy][px] = true;
       screen::pixels[sy][px] = c;
     }
+    kit::mark_drawn(left, sy, right, sy);
     // Queue the first pixel of every open run next to this one.
     for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
       if (ny < 0 || ny >= screen::HEIGHT) continue;

@@ -88,7 +88,7 @@ namespace qv {
 
 void line(int x1, int y1, int x2, int y2) {
   kit::draw_line(x1, y1, x2, y2, kit::color, kit::line_thickness);
-  screen::changed();
+  kit::report_drawn();
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -96,7 +96,7 @@ void rectangle(int left, int top, int right, int bottom) {
   kit::draw_line(right, top, right, bottom, kit::color, kit::line_thickness);
   kit::draw_line(right, bottom, left, bottom, kit::color, kit::line_thickness);
   kit::draw_line(left, bottom, left, top, kit::color, kit::line_thickness);
-  screen::changed();
+  kit::report_drawn();
 }
 
 }  // namespace qv

@@ -18,6 +18,7 @@ int text_size = 1;
 int text_hjust = JUSTIFY_LEFT;
 int text_vjust = JUSTIFY_TOP;
 int graph_error = KIT_OK;
+Drawn drawn;
 
 namespace {
 int background = 0;  // the index last handed to setbkcolor
@@ -96,7 +97,7 @@ void gettextsettings(struct textsettingstype* texttypeinfo) {
 
 void putpixel(int x, int y, int color) {
   kit::plot(x, y, color);
-  screen::changed();
+  kit::report_drawn();
 }
 
 unsigned getpixel(int x, int y) { return kit::on_page(x, y) ? screen::pixels[y][x] : 0u; }

@@ -101,7 +101,7 @@ void putimage(int left, int top, const void* bitmap, int op) {
       }
     }
   }
-  screen::changed();
+  screen::changed((int)x0, (int)y0, (int)x1, (int)y1);
 }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
+#include "platform/kit/raster.h"
 #include "platform/kit/triplex.h"
 #include "platform/screen/screen.h"
 
@@ -150,7 +151,7 @@ void outtextxy(int x, int y, const char* textstring) {
     else
       draw_bitmap(static_cast<int>(left), static_cast<int>(top), s);
   }
-  screen::changed();
+  kit::report_drawn();
 }
 
 }  // namespace qv

@@ -14,7 +14,7 @@ void update_pointer() {
   bool shown = host::mouse.present && hide_count == 0;
   if (shown != screen::pointer_shown) {
     screen::pointer_shown = shown;
-    screen::changed();
+    screen::pointer_changed();
   }
   host::mouse_moved(host::mouse.x, host::mouse.y);
 }

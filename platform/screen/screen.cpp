@@ -1,5 +1,7 @@
 #include "platform/screen/screen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "charset/cp437.h"
@@ -16,6 +18,65 @@ bool pointer_shown = false;
 int pointer_x = 320, pointer_y = 175;
 uint64_t serial = 1;
 void (*watcher)() = nullptr;
+Damage damage;
+
+namespace {
+
+Rect unite(const Rect& a, const Rect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Overlapping or touching edge to edge.
+bool meet(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+int64_t area(const Rect& r) { return int64_t{r.w} * r.h; }
+
+}  // namespace
+
+void add_damage(Damage& d, Rect r) {
+  if (d.all) return;
+  int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  int x1 = std::min(r.x + r.w, WIDTH), y1 = std::min(r.y + r.h, HEIGHT);
+  if (x1 <= x0 || y1 <= y0) return;
+  r = Rect{x0, y0, x1 - x0, y1 - y0};
+  // A merged rectangle may now meet others: merge until none does.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < d.count; i++) {
+      if (!meet(d.rects[i], r)) continue;
+      r = unite(d.rects[i], r);
+      d.rects[i] = d.rects[--d.count];
+      merged = true;
+      break;
+    }
+  }
+  if (d.count == DAMAGE_RECTS) {
+    int best = 0;
+    int64_t growth = INT64_MAX;
+    for (int i = 0; i < d.count; i++) {
+      int64_t g = area(unite(d.rects[i], r)) - area(d.rects[i]);
+      if (g < growth) {
+        growth = g;
+        best = i;
+      }
+    }
+    r = unite(d.rects[best], r);
+    d.rects[best] = d.rects[--d.count];
+    return add_damage(d, r);  // the union may meet others
+  }
+  d.rects[d.count++] = r;
+}
+
+Damage take_damage() {
+  Damage taken = damage;
+  damage.all = false;
+  damage.count = 0;
+  return taken;
+}
 
 namespace {
 struct PaletteInit {

@@ -31,12 +31,49 @@ extern int pointer_x, pointer_y;
 extern uint64_t serial;
 // Told of every change when set. A window backend uses it to keep showing
 // frames, and to notice a close, while the program draws for a long time
-// without reading input (a board set-up with a progress bar).
+// without reading input (a board set-up with a progress bar). The page
+// builds leave the call out: nothing there watches, and a drawing routine
+// that might call out would have to be one ASYNCIFY can pause and resume.
 extern void (*watcher)();
-inline void changed() {
+
+// Where the page changed since a backend last took it: a few rectangles of
+// page pixels, or everything (the palette, the mode, the text screen). A
+// clock tick then costs its digits, not the whole page.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+constexpr int DAMAGE_RECTS = 16;
+struct Damage {
+  bool all = true;
+  int count = 0;
+  Rect rects[DAMAGE_RECTS];
+};
+// Adds a rectangle, clipped to the page; one that meets another is merged
+// with it, and when the list is full the two whose union grows least merge.
+void add_damage(Damage& damage, Rect r);
+// What changed since the last call, and the record starts empty again.
+Damage take_damage();
+
+extern Damage damage;
+inline void notify() {
   ++serial;
+#ifndef QV_SCREEN_UNWATCHED
   if (watcher) watcher();
+#endif
 }
+// Anything on show may have changed.
+inline void changed() {
+  damage.all = true;
+  notify();
+}
+// Only page pixels x0..x1, y0..y1 (inclusive) changed; nothing when x1 < x0.
+inline void changed(int x0, int y0, int x1, int y1) {
+  if (x1 >= x0 && y1 >= y0) add_damage(damage, Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+  notify();
+}
+// The pointer moved, showed or hid: the backend draws it, the page is as it was.
+inline void pointer_changed() { notify(); }
 
 // EGA colour value (rgbRGB: bit 5 red low ... bit 0 blue high) as 0xRRGGBB.
 uint32_t ega_rgb(int value);

@@ -9,8 +9,7 @@ namespace qv::sdl {
 
 std::unique_ptr<host::Backend> make_backend(const Options& options) { return std::make_unique<SdlBackend>(options); }
 
-SdlBackend::SdlBackend(const Options& options)
-    : options_(options), frame_(std::make_unique<Frame>()), shown_frame_(std::make_unique<Frame>()) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) {}
 
 // The program ends through finish(). Reaching here without it means exit()
 // came from elsewhere, for instance Xlib after the display went away: then
@@ -86,21 +85,35 @@ bool SdlBackend::open(std::string& reason) {
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
 
-  if (!open_offscreen_renderer()) {
+  // Without a graphics card the processor fills the window's frame buffer
+  // itself; a renderer would only add OpenGL drawn in software, its threads
+  // and its memory. With one, or when no frame buffer can be had, the
+  // renderer draws.
+  if (!surface_chosen() || !open_surface()) {
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_in_software()) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (!open_surface())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_ && !on_surface_ && !open_surface())
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) {
+  if (!renderer_ && !on_surface_) {
     reason = SDL_GetError();
     close_window();
     return false;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    max_texture_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
+  if (renderer_) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      max_texture_ =
+          info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
+    }
+    targets_ok_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   }
-  targets_ok_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 
   // The game draws its own pointer; the desktop's stays out of the way.
   SDL_ShowCursor(SDL_DISABLE);
@@ -108,7 +121,7 @@ bool SdlBackend::open(std::string& reason) {
   read_refresh_rate();
   watch_hangup_and_display();
 
-  if (!offscreen_) {
+  if (renderer_) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -123,8 +136,7 @@ void SdlBackend::close_window() {
   free_textures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  if (offscreen_) SDL_DestroyWindow(offscreen_);
-  offscreen_ = nullptr;
+  on_surface_ = false;
   shown_surface_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;

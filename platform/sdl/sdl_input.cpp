@@ -121,7 +121,7 @@ void SdlBackend::mouse_at(int wx, int wy) {
 }
 
 void SdlBackend::warp_pointer(int x, int y) {
-  if (!window_ || !renderer_) return;
+  if (!window_ || !(renderer_ || on_surface_)) return;
   // Only while the pointer is ours; and some desktops refuse anyway.
   if (SDL_GetMouseFocus() != window_) return;
   View v = view();

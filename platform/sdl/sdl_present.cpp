@@ -2,7 +2,7 @@
 // display refresh. The page is enlarged by a whole factor with nearest
 // neighbour, then smoothed to the 4:3 letterbox, so edges stay crisp at
 // any window size.
-#include <utility>
+#include <algorithm>
 
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
@@ -45,7 +45,7 @@ void SdlBackend::watch_screen(bool on) {
 }
 
 bool SdlBackend::frame_dirty(int64_t now) {
-  if (!renderer_) return false;
+  if (!renderer_ && !on_surface_) return false;
   if (need_redraw_ || screen::serial != shown_serial_) return true;
   if (shown_text_ && text_has_blink() && blink_visible(now) != shown_blink_) return true;
   return false;
@@ -63,10 +63,53 @@ void SdlBackend::present_if_due(int64_t now) {
 }
 
 void SdlBackend::free_textures() {
-  for (SDL_Texture* t : {page_tex_, scaled_tex_, window_tex_})
+  for (SDL_Texture* t : {page_tex_, scaled_tex_, window_tex_, box_tex_})
     if (t) SDL_DestroyTexture(t);
-  page_tex_ = scaled_tex_ = window_tex_ = nullptr;
-  page_tex_w_ = page_tex_h_ = scaled_w_ = scaled_h_ = window_tex_w_ = window_tex_h_ = 0;
+  page_tex_ = scaled_tex_ = window_tex_ = box_tex_ = nullptr;
+  page_tex_w_ = page_tex_h_ = scaled_w_ = scaled_h_ = window_tex_w_ = window_tex_h_ = box_tex_w_ = box_tex_h_ = 0;
+}
+
+Box SdlBackend::Changes::bounds() const {
+  if (count == 0) return Box{};
+  int x0 = areas[0].x, y0 = areas[0].y, x1 = x0 + areas[0].w, y1 = y0 + areas[0].h;
+  for (int i = 1; i < count; i++) {
+    x0 = std::min(x0, areas[i].x);
+    y0 = std::min(y0, areas[i].y);
+    x1 = std::max(x1, areas[i].x + areas[i].w);
+    y1 = std::max(y1, areas[i].y + areas[i].h);
+  }
+  return Box{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The kit says where it drew; the pointer is the window's own. So a clock
+// tick recolours its digits, not the page.
+SdlBackend::Changes SdlBackend::update_frame(bool blink_on, bool whole) {
+  Changes c;
+  screen::Damage damage = screen::take_damage();
+  bool graphics = screen::mode == screen::Mode::Graphics;
+  bool pointer = graphics && screen::pointer_shown;
+  if (whole || damage.all || !graphics || frame_->w != screen::WIDTH || frame_->h != screen::HEIGHT) {
+    compose_frame(*frame_, blink_on);
+    c.whole = true;
+    c.count = 1;
+    c.areas[0] = Box{0, 0, frame_->w, frame_->h};
+  } else {
+    c.whole = false;
+    for (int i = 0; i < damage.count; i++) {
+      const screen::Rect& r = damage.rects[i];
+      c.areas[c.count++] = Box{r.x, r.y, r.w, r.h};
+    }
+    bool moved = pointer != shown_pointer_ ||
+                 (pointer && (screen::pointer_x != shown_pointer_x_ || screen::pointer_y != shown_pointer_y_));
+    if (moved && shown_pointer_) c.areas[c.count++] = pointer_area(shown_pointer_x_, shown_pointer_y_);
+    if (moved && pointer) c.areas[c.count++] = pointer_area(screen::pointer_x, screen::pointer_y);
+    for (int i = 0; i < c.count; i++) compose_page_area(*frame_, c.areas[i]);
+    if (pointer) draw_pointer_arrow(*frame_, screen::pointer_x, screen::pointer_y);
+  }
+  shown_pointer_ = pointer;
+  shown_pointer_x_ = screen::pointer_x;
+  shown_pointer_y_ = screen::pointer_y;
+  return c;
 }
 
 namespace {
@@ -119,26 +162,41 @@ bool SdlBackend::make_textures(int src_w, int src_h, const Box& box, int out_w, 
   return true;
 }
 
+void SdlBackend::present(int64_t now) {
+  bool blink_on = blink_visible(now);
+  if (on_surface_)
+    present_surface(now, blink_on);
+  else
+    present_rendered(now, blink_on);
+}
+
 // A clock tick changes a few digits of the page, yet the renderer may be
 // drawing in software, where enlarging and smoothing the whole page costs
 // tens of milliseconds. So the enlarged page and the finished window are
 // kept in textures, and only the part a change can reach is drawn again
 // into them. The same quad is drawn each time, clipped, so every pixel
 // comes out exactly as it would in a whole redraw.
-void SdlBackend::present(int64_t now) {
-  bool blink_on = blink_visible(now);
+void SdlBackend::present_rendered(int64_t now, bool blink_on) {
   uint64_t serial = screen::serial;
-  compose_frame(*frame_, blink_on);
+  Changes changes = update_frame(blink_on, need_redraw_);
 
   int out_w = 0, out_h = 0;
   output_size(out_w, out_h);
   Box box = letterbox(out_w, out_h);
-  bool ready = box.w > 0 && make_textures(frame_->w, frame_->h, box, out_w, out_h);
   Box whole{0, 0, frame_->w, frame_->h};
-  Box changed = need_redraw_ ? whole : changed_rect(*shown_frame_, *frame_);
+  if (box.w > 0 && (box.w < frame_->w || box.h < frame_->h)) {
+    // Smaller than the page: averaged on the processor, shown as it is.
+    // DEPARTURE: one-pixel lines stay visible in a small window (DEPARTURES.md, Small windows).
+    present_shrunk(box);
+    SDL_RenderPresent(renderer_);
+    finish_present(now, serial, blink_on, false);
+    return;
+  }
+  bool ready = box.w > 0 && make_textures(frame_->w, frame_->h, box, out_w, out_h);
+  Box changed = need_redraw_ ? whole : changes.bounds();
 
-  // The window still shows this very picture (an uncovered window asks for
-  // a redraw through need_redraw_).
+  // Nothing the window shows has changed (an uncovered window asks for a
+  // redraw through need_redraw_).
   if (changed.w == 0 && ready) {
     shown_serial_ = serial;
     shown_blink_ = blink_on;
@@ -172,14 +230,6 @@ void SdlBackend::present(int64_t now) {
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderCopy(renderer_, shown, nullptr, &dst);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (offscreen_) {
-      // A frame buffer that would not take it is drawn whole next time.
-      SDL_Rect all{0, 0, out_w, out_h};
-      bool shown_ok = show_offscreen(need_redraw_ ? all : clip);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      finish_present(now, serial, blink_on, !shown_ok);
-      return;
-    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, window_tex_, nullptr, nullptr);
   } else {
@@ -188,12 +238,32 @@ void SdlBackend::present(int64_t now) {
     SDL_RenderClear(renderer_);
     if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &dst);
   }
-  if (!offscreen_) SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_);
   finish_present(now, serial, blink_on, false);
 }
 
+// The whole box from the frame through the processor's scaler, as the
+// frame buffer would show it, and onto the window at its own size.
+void SdlBackend::present_shrunk(const Box& box) {
+  if (!box_tex_ || box_tex_w_ != box.w || box_tex_h_ != box.h) {
+    if (box_tex_) SDL_DestroyTexture(box_tex_);
+    box_tex_ = new_texture(renderer_, SDL_TEXTUREACCESS_STREAMING, box.w, box.h, SDL_ScaleModeNearest);
+    box_tex_w_ = box_tex_ ? box.w : 0;
+    box_tex_h_ = box_tex_ ? box.h : 0;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (!box_tex_) return;
+  scaler_.setup(frame_->w, frame_->h, box.w, box.h);
+  scratch_.resize((size_t)box.w * box.h);
+  scaler_.draw(*frame_, Box{0, 0, box.w, box.h}, scratch_.data(), box.w);
+  SDL_UpdateTexture(box_tex_, nullptr, scratch_.data(), box.w * 4);
+  SDL_Rect dst{box.x, box.y, box.w, box.h};
+  SDL_RenderCopy(renderer_, box_tex_, nullptr, &dst);
+}
+
 void SdlBackend::finish_present(int64_t now, uint64_t serial, bool blink_on, bool redraw) {
-  std::swap(frame_, shown_frame_);
   shown_serial_ = serial;
   shown_blink_ = blink_on;
   shown_text_ = screen::mode == screen::Mode::Text;

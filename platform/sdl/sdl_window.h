@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/frame/frame_compose.h"
+#include "platform/frame/frame_scale.h"
 #include "platform/frame/letterbox.h"
 #include "platform/host/backend.h"
+#include "platform/screen/screen.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace qv::sdl {
@@ -49,14 +52,28 @@ class SdlBackend : public host::Backend {
   int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
   void present_if_due(int64_t now);
   void present(int64_t now);
+  void present_rendered(int64_t now, bool blink_on);
+  void present_shrunk(const Box& box);
   void finish_present(int64_t now, uint64_t serial, bool blink_on, bool redraw);
   bool make_textures(int src_w, int src_h, const Box& box, int out_w, int out_h);
   void free_textures();
+  // What changed in the frame since the last present, brought up to date:
+  // the page areas the kit reported and where the pointer was and is, or
+  // the whole frame.
+  struct Changes {
+    bool whole = true;
+    int count = 0;
+    Box areas[screen::DAMAGE_RECTS + 2];
+    Box bounds() const;
+  };
+  Changes update_frame(bool blink_on, bool whole);
 
-  // sdl_offscreen.cpp
-  bool open_offscreen_renderer();    // true when the renderer draws in software, on a hidden window
+  // sdl_surface.cpp: the window's own frame buffer, filled by the processor.
+  static bool surface_chosen();      // by SDL_FRAMEBUFFER_ACCELERATION, or when no graphics card is seen
+  bool open_surface();               // false when the window has no frame buffer
+  bool renderer_in_software();       // renderer_ is OpenGL drawn by the processor, and nobody asked for it
   void output_size(int& w, int& h);  // the pixels the window shows
-  bool show_offscreen(const SDL_Rect& changed);
+  void present_surface(int64_t now, bool blink_on);
 
   // sdl_input.cpp
   bool pump_events(bool one_button_change);  // true when any event came
@@ -82,17 +99,22 @@ class SdlBackend : public host::Backend {
 
   Options options_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Window* offscreen_ = nullptr;       // the hidden window renderer_ draws on, if any
-  SDL_Surface* shown_surface_ = nullptr;  // the window's frame buffer, when offscreen_
+  SDL_Renderer* renderer_ = nullptr;      // none when the processor fills the window's frame buffer
+  bool on_surface_ = false;               // the processor fills it
+  SDL_Surface* shown_surface_ = nullptr;  // the frame buffer last filled (a new one holds nothing)
   bool video_up_ = false;
 
   // Frame state.
-  std::unique_ptr<Frame> frame_;
-  std::unique_ptr<Frame> shown_frame_;  // what the window shows now
-  SDL_Texture* page_tex_ = nullptr;     // the frame as it is, streamed
-  SDL_Texture* scaled_tex_ = nullptr;   // enlarged by a whole factor, nearest neighbour
-  SDL_Texture* window_tex_ = nullptr;   // the whole window as last shown, bars and all
+  std::unique_ptr<Frame> frame_;  // what the window shows now, unscaled
+  bool shown_pointer_ = false;    // the pointer in frame_, and where
+  int shown_pointer_x_ = 0, shown_pointer_y_ = 0;
+  Scaler scaler_;
+  std::vector<uint32_t> scratch_;   // box pixels on their way to a texture or an odd frame buffer
+  SDL_Texture* box_tex_ = nullptr;  // the shrunk picture, box-sized, when the window is small
+  int box_tex_w_ = 0, box_tex_h_ = 0;
+  SDL_Texture* page_tex_ = nullptr;    // the frame as it is, streamed
+  SDL_Texture* scaled_tex_ = nullptr;  // enlarged by a whole factor, nearest neighbour
+  SDL_Texture* window_tex_ = nullptr;  // the whole window as last shown, bars and all
   int page_tex_w_ = 0, page_tex_h_ = 0;
   int scaled_w_ = 0, scaled_h_ = 0;
   int window_tex_w_ = 0, window_tex_h_ = 0;
