@@ -137,8 +137,14 @@ static void Sweep_columns(void) {
 // given up as soon as it can no longer be a cheapest road: from the left,
 // once what it cost so far and the cheapest remainder from where it stands
 // come to more; from the right, once what it cost since the hex it stands
-// on comes to more than the cheapest remainder from that hex, by the
-// heading the road read backwards arrives there with.
+// on comes to more than the cheapest remainder from that hex (by the
+// heading the road read backwards arrives there with), or what it cost so
+// far and the cheapest way to come to that hex from column 0 a column a
+// step come to more. (A cost above the cheapest is all that matters, so
+// this keeps the DOS program's answer, where a walk was given up only once
+// it cost as much as the best so far.) The step limit plays no part here:
+// a candidate has 16 steps; when the cheapest road of all is too long to
+// count, the exhaustive stage tries the candidates again in full.
 
 // Start row r can begin a cheapest road.
 static int16_t Starts_cheapest(int16_t r) { return Value[0][r + 1] + Start_rest[r] == Least_cost; }
@@ -220,7 +226,6 @@ void Check_short_paths(void) {
   MIN_PATH_DIR = PATH_LEFT_TO_RIGHT;
   for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
   Sweep_columns();
-  if (Across_least() > Least_cost) return;  // every cheapest road moves within a column somewhere
 
   // Straight rows, the topmost first.
   for (r = 0; r < HEX_ROWS; r++) {
@@ -242,6 +247,7 @@ void Check_short_paths(void) {
       return;
     }
   // Only a hex where such a road ends can start one from the right.
+  if (Across_least() > Least_cost) return;  // every cheapest road moves within a column somewhere
   for (r = 0; r < HEX_ROWS; r++)
     if (Across_cost[LAST_COL][r + 1] == Least_cost && Cheapest_walk_left(r, PATH)) {
       for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];

@@ -358,14 +358,35 @@ TEST(Dari8Paths, BothSearchesReportEachStartRowOnce) {
 
 TEST(Dari8Paths, TheQuickStageKeepsTheFirstOfEqualCandidates) {
   // Every row costs 85 and every greedy walk too: the top row stays, with
-  // the codes along a row.
-  set_board(board_with(5, {}));
+  // the codes along a row, whether the candidates are walked in full or
+  // tried against the cheapest cost.
+  for (bool walked : {true, false}) {
+    set_board(board_with(5, {}));
+    MIN_SCORE = 0;
+    walked ? Walk_short_paths() : Check_short_paths();
+    EXPECT_EQ(MIN_SCORE, 85) << walked;
+    EXPECT_EQ(MIN_PATH_DIR, 1) << walked;
+    EXPECT_EQ(MIN_PATH[0], 0) << walked;
+    for (int i = 1; i <= 18; i++) EXPECT_EQ(MIN_PATH[i], i % 2 ? 1 : 3) << walked << " " << i;
+    EXPECT_EQ(H_VALUE[0], OFF_BOARD_VALUE) << walked;
+  }
+}
+
+TEST(Dari8Paths, TheQuickStageKeepsOnlyACandidateAsCheapAsAnyRoad) {
+  // The cheapest road steps down column 8 (18); no row or greedy walk
+  // comes near. Walked in full the quick stage keeps its own best; tried
+  // against the cheapest cost it keeps nothing, and the exhaustive stage
+  // supplies the road.
+  set_board(board_with(8, {{row_of(0, 0, 8), 1}, {column_of(8, 1, 1), 1}, {row_of(2, 9), 1}}));
+  Walk_short_paths();
+  EXPECT_GT(MIN_SCORE, 18);
+  EXPECT_LT(MIN_SCORE, OFF_BOARD_VALUE);
   Check_short_paths();
-  EXPECT_EQ(MIN_SCORE, 85);
+  EXPECT_EQ(MIN_SCORE, OFF_BOARD_VALUE);
+  Exhaustive_paths(nullptr);
+  EXPECT_EQ(MIN_SCORE, 18);
   EXPECT_EQ(MIN_PATH_DIR, 1);
-  EXPECT_EQ(MIN_PATH[0], 0);
-  for (int i = 1; i <= 18; i++) EXPECT_EQ(MIN_PATH[i], i % 2 ? 1 : 3) << i;
-  EXPECT_EQ(H_VALUE[0], OFF_BOARD_VALUE);
+  EXPECT_EQ(Min_path_steps(), 17);
 }
 
 }  // namespace
