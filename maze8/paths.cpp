@@ -2,6 +2,8 @@
 // the cheapest cost from every start row; the quick stage then tries its
 // obvious candidates against that cost, and the exhaustive stage reads off
 // what the odometer would have kept, ties included.
+#include <bit>
+
 #include "maze8/board.h"
 
 namespace qv {
@@ -65,8 +67,6 @@ static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
 static int16_t Start_rest[HEX_ROWS];
 static int16_t Margins_ready;
 static int16_t Least_cost, Least_row;
-// For the quick stage (below).
-static int16_t Across_cost[HEX_COLS][MARGIN_ROWS];
 
 static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 
@@ -76,7 +76,6 @@ static void Sweep_columns(void) {
   if (!Margins_ready) [[unlikely]] {
     for (c = 0; c < HEX_COLS; c++) {
       Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
-      Across_cost[c][0] = Across_cost[c][MARGIN_ROWS - 1] = NO_REST;
       for (h = 0; h < HEADINGS; h++) {
         Rest_of[c][h][0] = Rest_of[c][h][MARGIN_ROWS - 1] = NO_REST;
         for (r = 0; r < HEX_ROWS; r++) Rest_of[c][h][r + 1] = 0;  // stays so in the far column
@@ -149,29 +148,6 @@ static void Sweep_columns(void) {
 // Start row r can begin a cheapest road.
 static int16_t Starts_cheapest(int16_t r) { return Value[0][r + 1] + Start_rest[r] == Least_cost; }
 
-// Every candidate moves one column at each step: the cheapest way to come
-// to each hex like that from column 0, its value included (rows at r + 1,
-// margins NO_REST). A cheapest road among the candidates costs the least
-// of these in the far column, so when that is more than the cheapest cost,
-// no candidate can be cheapest.
-
-static int16_t Across_least(void) {
-  int16_t c, y, least = NO_COMPLETION;
-
-  for (y = 1; y <= HEX_ROWS; y++) Across_cost[0][y] = Value[0][y];
-  for (c = 0; c < LAST_COL; c++) {
-    // Up-right into row y comes from row y - up of column c, down-right
-    // from row y - down; a hex off the board reads as NO_REST.
-    const int16_t* from_up = Across_cost[c] - Up_row(c);
-    const int16_t* from_down = Across_cost[c] - Down_row(c);
-    const int16_t* into = Value[c + 1];
-    int16_t* to = Across_cost[c + 1];
-    for (y = 1; y <= HEX_ROWS; y++) to[y] = (int16_t)(into[y] + Least(from_up[y], from_down[y]));
-  }
-  for (y = 1; y <= HEX_ROWS; y++) least = Least(least, Across_cost[LAST_COL][y]);
-  return least;
-}
-
 // The greedy walk from the left from start row r, each step the cheaper of
 // the two neighbours ahead, a tie down-right; its move codes into
 // codes[1..16]. Whether it is a cheapest road.
@@ -209,12 +185,55 @@ static int16_t Cheapest_walk_left(int16_t r, int16_t* codes) {
     // down-left, down-right after one up-left; what it costs from here on
     // is what the walk cost before this hex.
     if (score - Value[c][row + 1] > Rest_of[c][down_left ? AFTER_UP_RIGHT : AFTER_DOWN_RIGHT][row + 1]) return 0;
-    // The rest of the road, in the columns before, costs at least this.
-    if (score + Across_cost[c][row + 1] - Value[c][row + 1] > Least_cost) return 0;
     row = down_left ? down : up;
     score = (int16_t)(score + (down_left ? v1 : v2));
   }
   return score == Least_cost;
+}
+
+// The walks from the right read backwards, all at once. A walk from the
+// right is a cheapest road exactly when, read backwards from its last hex,
+// every step keeps to a cheapest road (the cheapest remainder before it is
+// the hex stepped on and the cheapest remainder after it) and is the step
+// the walk takes back from the hex stepped on: down-left back from a hex
+// come to up-right, up-left back from one come to down-right. Each hex
+// has one step back, so from the start rows of the cheapest cost these
+// roads branch out but never meet, and they rarely last: the rows where
+// they stand in each column, as bits, by the way they came. The first
+// start row of a walk from the right that is a cheapest road, or -1.
+static int16_t First_walk_from_right(void) {
+  int16_t c, r, x, up, down;
+  uint16_t came_up = 0, came_down = 0, bits, to_up, to_down;
+
+  for (r = 0; r < HEX_ROWS; r++)
+    if (Starts_cheapest(r)) came_down = (uint16_t)(came_down | 1u << r);
+  for (c = 1; c < HEX_COLS; c++) {
+    to_up = to_down = 0;
+    bits = (uint16_t)(came_up | came_down);
+    while (bits) {
+      int16_t y = (int16_t)std::countr_zero(bits);
+      bits = (uint16_t)(bits & (bits - 1));
+      int16_t rest =
+          c == 1 ? Start_rest[y] : Rest_of[c - 1][(came_up >> y) & 1 ? AFTER_UP_RIGHT : AFTER_DOWN_RIGHT][y + 1];
+      // Off the board the margin never adds up; only then is the hex's
+      // own step back looked at.
+      x = (int16_t)(y + Up_row((int16_t)(c - 1)));
+      up = (int16_t)(x + Up_row(c));
+      down = (int16_t)(x + Down_row(c));
+      if (Value[c][x + 1] + Rest_of[c][AFTER_UP_RIGHT][x + 1] == rest && Value[c - 1][down + 1] < Value[c - 1][up + 1])
+        to_up = (uint16_t)(to_up | 1u << x);
+      x = (int16_t)(y + Down_row((int16_t)(c - 1)));
+      up = (int16_t)(x + Up_row(c));
+      down = (int16_t)(x + Down_row(c));
+      if (Value[c][x + 1] + Rest_of[c][AFTER_DOWN_RIGHT][x + 1] == rest &&
+          Value[c - 1][down + 1] >= Value[c - 1][up + 1])
+        to_down = (uint16_t)(to_down | 1u << x);
+    }
+    if (!(to_up | to_down)) return -1;
+    came_up = to_up;
+    came_down = to_down;
+  }
+  return (int16_t)std::countr_zero((uint16_t)(came_up | came_down));
 }
 
 // DEPARTURE: the candidates are tried against the cheapest cost, worked out first (DEPARTURES.md, Dari 8).
@@ -246,16 +265,13 @@ void Check_short_paths(void) {
       MIN_SCORE = Least_cost;
       return;
     }
-  // Only a hex where such a road ends can start one from the right.
-  if (Across_least() > Least_cost) return;  // every cheapest road moves within a column somewhere
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Across_cost[LAST_COL][r + 1] == Least_cost && Cheapest_walk_left(r, PATH)) {
-      for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
-      MIN_PATH[0] = r;
-      MIN_PATH_DIR = PATH_RIGHT_TO_LEFT;
-      MIN_SCORE = Least_cost;
-      return;
-    }
+  r = First_walk_from_right();
+  if (r >= 0 && Cheapest_walk_left(r, PATH)) {
+    for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
+    MIN_PATH[0] = r;
+    MIN_PATH_DIR = PATH_RIGHT_TO_LEFT;
+    MIN_SCORE = Least_cost;
+  }
 }
 
 // ---- Exhaustive stage -------------------------------------------------------
