@@ -73,7 +73,7 @@ static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 static void Sweep_columns(void) {
   int16_t c, r, h, rest, up_right[HEX_ROWS], down_right[HEX_ROWS];
 
-  if (!Margins_ready) [[unlikely]] {
+  if (!Margins_ready) {
     for (c = 0; c < HEX_COLS; c++) {
       Value[c][0] = Value[c][MARGIN_ROWS - 1] = NO_REST;
       for (h = 0; h < HEADINGS; h++) {
@@ -437,20 +437,12 @@ static void Read_off_limited(int16_t r, int16_t cost) {
 }
 
 // DEPARTURE: the odometer's answer in microseconds, not by walking every path (DEPARTURES.md, Dari 8).
-void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
-  int16_t r, cost, steps, best_row = -1, best;
+// The rare board whose first cheapest road is too long to count: the
+// quick stage's own best, then every row again within the limit. Kept out
+// of the way of the usual case.
+[[gnu::noinline]] static void Limited_paths(void) {
+  int16_t r, cost, best_row = -1, best;
 
-  // The eleventh row is searched under a full bar reading % 100.
-  if (row_done)
-    for (r = 1; r < HEX_ROWS; r++) row_done(r);
-  if (MIN_SCORE == Least_cost) return;  // a quick candidate is as cheap as any road
-  steps = Read_off(Least_row, Least_cost);
-  if (steps > 0 && steps <= MAX_PATH_STEPS) [[likely]] {
-    Keep_path(steps, Least_cost);
-    return;
-  }
-  // Too long to count: the quick stage's own best, then every row again
-  // within the limit.
   Walk_short_paths();
   Rest_ready = 0;
   best = MIN_SCORE;
@@ -462,6 +454,21 @@ void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
     }
   }
   if (best_row >= 0) Read_off_limited(best_row, best);
+}
+
+void Exhaustive_paths(void (*row_done)(int16_t rows_done)) {
+  int16_t r, steps;
+
+  // The eleventh row is searched under a full bar reading % 100.
+  if (row_done)
+    for (r = 1; r < HEX_ROWS; r++) row_done(r);
+  if (MIN_SCORE == Least_cost) return;  // a quick candidate is as cheap as any road
+  steps = Read_off(Least_row, Least_cost);
+  if (steps > 0 && steps <= MAX_PATH_STEPS) {
+    Keep_path(steps, Least_cost);
+    return;
+  }
+  Limited_paths();
 }
 
 }  // namespace qv
