@@ -67,6 +67,7 @@ static int16_t Rest_of[HEX_COLS][HEADINGS][MARGIN_ROWS];
 static int16_t Start_rest[HEX_ROWS];
 static int16_t Margins_ready;
 static int16_t Least_cost, Least_row;
+static uint16_t Cheapest_starts;  // the start rows that have it, as bits
 
 static int16_t Least(int16_t a, int16_t b) { return a < b ? a : b; }
 
@@ -118,12 +119,15 @@ static void Sweep_columns(void) {
     }
   }
 
+  int16_t start_cost[HEX_ROWS];
   Least_cost = NO_COMPLETION;
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Value[0][r + 1] + Start_rest[r] < Least_cost) {
-      Least_cost = (int16_t)(Value[0][r + 1] + Start_rest[r]);
-      Least_row = r;
-    }
+  for (r = 0; r < HEX_ROWS; r++) {
+    start_cost[r] = (int16_t)(Value[0][r + 1] + Start_rest[r]);
+    Least_cost = Least(Least_cost, start_cost[r]);
+  }
+  Cheapest_starts = 0;
+  for (r = 0; r < HEX_ROWS; r++) Cheapest_starts = (uint16_t)(Cheapest_starts | (start_cost[r] == Least_cost) << r);
+  Least_row = (int16_t)std::countr_zero(Cheapest_starts);
 }
 
 // ---- Quick stage ------------------------------------------------------------
@@ -144,9 +148,6 @@ static void Sweep_columns(void) {
 // it cost as much as the best so far.) The step limit plays no part here:
 // a candidate has 16 steps; when the cheapest road of all is too long to
 // count, the exhaustive stage tries the candidates again in full.
-
-// Start row r can begin a cheapest road.
-static int16_t Starts_cheapest(int16_t r) { return Value[0][r + 1] + Start_rest[r] == Least_cost; }
 
 // The greedy walk from the left from start row r, each step the cheaper of
 // the two neighbours ahead, a tie down-right; its move codes into
@@ -202,11 +203,10 @@ static int16_t Cheapest_walk_left(int16_t r, int16_t* codes) {
 // they stand in each column, as bits, by the way they came. The first
 // start row of a walk from the right that is a cheapest road, or -1.
 static int16_t First_walk_from_right(void) {
-  int16_t c, r, x, up, down;
+  int16_t c, x, up, down;
   uint16_t came_up = 0, came_down = 0, bits, to_up, to_down;
 
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Starts_cheapest(r)) came_down = (uint16_t)(came_down | 1u << r);
+  came_down = Cheapest_starts;
   for (c = 1; c < HEX_COLS; c++) {
     to_up = to_down = 0;
     bits = (uint16_t)(came_up | came_down);
@@ -239,6 +239,7 @@ static int16_t First_walk_from_right(void) {
 // DEPARTURE: the candidates are tried against the cheapest cost, worked out first (DEPARTURES.md, Dari 8).
 void Check_short_paths(void) {
   int16_t r, c, i, sum;
+  uint16_t bits;
 
   MIN_SCORE = OFF_BOARD_VALUE;
   H_VALUE[0] = OFF_BOARD_VALUE;
@@ -246,9 +247,10 @@ void Check_short_paths(void) {
   for (i = 1; i <= 18; i++) MIN_PATH[i] = (i & 1) ? 1 : 3;  // along a row from column 0
   Sweep_columns();
 
-  // Straight rows, the topmost first.
-  for (r = 0; r < HEX_ROWS; r++) {
-    if (!Starts_cheapest(r)) continue;
+  // Straight rows, the topmost first, then greedy walks from the left:
+  // only from a start row of the cheapest cost.
+  for (bits = Cheapest_starts; bits; bits = (uint16_t)(bits & (bits - 1))) {
+    r = (int16_t)std::countr_zero(bits);
     sum = 0;
     for (c = 0; c < HEX_COLS; c++) sum = (int16_t)(sum + Value[c][r + 1]);
     if (sum == Least_cost) {
@@ -257,14 +259,16 @@ void Check_short_paths(void) {
       return;
     }
   }
-  // Greedy walks from the left, then from the right.
-  for (r = 0; r < HEX_ROWS; r++)
-    if (Starts_cheapest(r) && Cheapest_walk_right(r, PATH)) {
+  for (bits = Cheapest_starts; bits; bits = (uint16_t)(bits & (bits - 1))) {
+    r = (int16_t)std::countr_zero(bits);
+    if (Cheapest_walk_right(r, PATH)) {
       for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
       MIN_PATH[0] = r;
       MIN_SCORE = Least_cost;
       return;
     }
+  }
+  // Then from the right.
   r = First_walk_from_right();
   if (r >= 0 && Cheapest_walk_left(r, PATH)) {
     for (i = 1; i <= 16; i++) MIN_PATH[i] = PATH[i];
