@@ -4,7 +4,10 @@
 #               build with sanitizers, run every test
 # and for the rest:
 #   make build  the release programs in build/release
-#   make web    install emscripten, node and chromium, build the page build/web/quorvane.html
+#   make install  the release build below PREFIX (/usr/local), DESTDIR honoured
+#   make deb    the Debian package, built offline, in build/ (checked by lintian)
+#   make web    install emscripten, node and chromium, build the page and what a
+#               static web host needs into build/web/ (open build/web/quorvane.html)
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
 #   make fuzz   libFuzzer runs of the file and script readers, a long monkey run, the save stress
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
@@ -14,11 +17,19 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
+# The checks of the desktop entry, the metainfo and the manual page, and the
+# fresh clone the install test builds from.
+TEST_PACKAGES := desktop-file-utils appstream man-db git
+# The package's build and its checks.
+DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
+                debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
 RUN_ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
 
-.PHONY: run test deps deps-web build build-test web bench fuzz clean
+.PHONY: run test deps deps-web build build-test web bench fuzz clean install deb
 # Plain `make` builds; it does not start anything.
 .DEFAULT_GOAL := build
 
@@ -46,27 +57,41 @@ deps-web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build build/release -j $(JOBS)
 
-# The game finds its splash picture and best times in the folder it starts in.
+# Played from the repository's folder, as the DOS game was: its best times
+# and splash picture stay here, not in the player's data folder.
 run: build
 	@[ -f TARVELIN.PCX ] || ./build/release/make_splash TARVELIN.PCX
-	./build/release/quorvane $(RUN_ARGS)
+	./build/release/quorvane --data-dir . $(RUN_ARGS)
+
+# The game, dari8-paths, the splash picture, the desktop entry, the icons,
+# the metainfo and the manual pages below $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+# dpkg-buildpackage on a copy of the tracked files, so the package's build
+# never sees build/ and never uses this Makefile; the .deb files land in build/.
+deb:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DEB_PACKAGES)"
+	JOBS=$(JOBS) bash tools/make_deb.sh build
 
 build-test: deps deps-web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGES)"
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# The page, one file that opens from disk; with emscripten from Debian,
-# nothing is downloaded.
+# The page and everything a static web host needs, in build/web/ (the
+# emscripten build itself in build/emscripten); the page also opens from
+# disk. With emscripten from Debian, nothing is downloaded.
 web: deps-web
-	emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-	cmake --build build/web -j $(JOBS)
-	@echo "Open build/web/quorvane.html in a browser (or serve it: python3 -m http.server -d build/web)"
+	emcmake cmake -S . -B build/emscripten -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WEB_SITE=$(CURDIR)/build/web >/dev/null
+	cmake --build build/emscripten -j $(JOBS)
+	@echo "Open build/web/quorvane.html in a browser, or serve build/web/ (python3 -m http.server -d build/web)"
 
 # Prints how fast Dari 8 finds its cheapest path, how fast dari8-paths reads
 # boards and a headless start ends, what a waiting game costs in CPU, how
@@ -88,7 +113,7 @@ bench: deps web
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
-	node bench/web_bench.mjs build/web 10
+	node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
 	bash bench/window_figures.sh build/bench-today build/bench
 
 # libFuzzer runs of the best-times loader, the splash reader and the script

@@ -9,20 +9,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_folder.h"
 #include "app/state_dump.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
 #include "frame/version.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
+#include "scores/save_place.h"
 
 namespace {
 
 namespace host = qv::host;
 
 constexpr const char USAGE[] =
-    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos-clock]\n"
+    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos-clock] [--data-dir DIR]\n"
     "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos-clock]\n"
+    "                [--data-dir DIR]\n"
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
@@ -34,6 +37,9 @@ constexpr const char USAGE[] =
     "  --dos-clock     a puzzle's clock runs on while the window is away, as on DOS\n"
     "                  (without it the clock stops and the board is covered until\n"
     "                  you come back and click or press a key)\n"
+    "  --data-dir DIR  keep the best times (QV1.SAV) in DIR, not in the data folder\n"
+    "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
+    "                  the current folder, as the DOS game had it\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
@@ -65,6 +71,9 @@ struct Options {
   uint32_t seed = 0;
   std::string script;
   bool script_given = false;
+  std::string data_dir;
+  bool data_dir_given = false;
+  bool help = false;
 };
 
 constexpr const char HELP_HINT[] = "Try \"quorvane --help\" for the options and the script commands.";
@@ -112,8 +121,7 @@ Options parse_options(int argc, char** argv) {
 
     if (name == "--help") {
       no_value();
-      std::fputs(USAGE, stdout);
-      std::exit(0);
+      o.help = true;
     } else if (name == "--version") {
       no_value();
       std::printf("quorvane %s\n", qv::VERSION);
@@ -140,10 +148,16 @@ Options parse_options(int argc, char** argv) {
       if (v.empty()) usage_error("--script needs a file name");
       o.script = std::string(v);
       o.script_given = true;
+    } else if (name == "--data-dir") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--data-dir needs a folder");
+      o.data_dir = std::string(v);
+      o.data_dir_given = true;
     } else {
       usage_error("unknown option \"" + std::string(arg) + "\"");
     }
   }
+  if (o.help) return o;
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
   return o;
@@ -184,6 +198,17 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   qv::app::prepare_runtime();
   Options o = parse_options(argc, argv);
+  qv::app::DataFolder data = o.data_dir_given ? qv::app::named_data_folder(o.data_dir) : qv::app::default_data_folder();
+  if (!qv::app::use_data_folders(data, qv::app::installed_data_folder()))
+    usage_error("--data-dir: the name is too long");
+  if (o.help) {
+    std::fputs(USAGE, stdout);
+    if (qv::Save_place() == qv::SAVE_HERE)
+      std::printf("\nBest times: QV1.SAV in the current folder\n");
+    else
+      std::printf("\nBest times: %s\n", qv::Save_file());
+    std::exit(0);
+  }
   host::seed_given = o.seed_given;
   host::seed_value = o.seed;
   if (o.no_mouse) host::mouse.present = false;

@@ -4,11 +4,18 @@
 #include "app/window_backend.h"
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
+#include "scores/name_entry.h"
+#include "scores/save_place.h"
 
 namespace qv::app {
 
+namespace {
+bool taking_name() { return Entry_phase == ENTRY_TYPING; }
+}  // namespace
+
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
-  return web::make_backend(SAVE_FILE_NAME);
+  Set_save_in_browser();  // what the instruction page and the farewell tell
+  return web::make_backend(SAVE_FILE_NAME, taking_name);
 }
 
 // The wasm runtime starts with a umask of 0777, so every file made (the

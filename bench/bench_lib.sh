@@ -19,7 +19,7 @@ for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 unset WAYLAND_DISPLAY
 
-(cd "$WORK" && exec "$QV" >/dev/null 2>&1 </dev/null) &
+(cd "$WORK" && exec "$QV" --data-dir . >/dev/null 2>&1 </dev/null) &
 GAME_PID=$!
 win=$(timeout 60 xdotool search --sync --name '^Quorvane$' | head -n1)
 [ -n "$win" ] || { echo "no window"; exit 1; }

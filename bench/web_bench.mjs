@@ -1,8 +1,10 @@
-// The browser build's figures: its file sizes, and the CPU that headless
+// The browser build's figures: what a player's browser downloads, today
+// beside the page as it was (a folder of an earlier build, if given), how
+// long the page takes to set up a Dari 8 board, and the CPU that headless
 // Chromium spends while the game waits (the menu, a Dizu 9 board with its
 // clock running), beside what an empty page costs. Prints figures only.
 //
-//   node bench/web_bench.mjs [build/web] [seconds]
+//   node bench/web_bench.mjs [build/web] [seconds] [earlier build's page folder]
 import { execSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,26 +13,42 @@ import { findChromium, launch, sleep } from '../tests/web/chromium.mjs';
 
 const dir = process.argv[2] || 'build/web';
 const seconds = Number(process.argv[3] || 10);
+const before_dir = process.argv[4] || null;
 const page = path.resolve(dir, 'quorvane.html');
 
-const kb = (n) => (n / 1024).toFixed(1).padStart(7) + ' KB';
-const html = fs.readFileSync(page);
-const text = html.toString('latin1');
-const marker = 'data:application/octet-stream;base64,';
-let wasm = 0, base64 = 0;
-const at = text.indexOf(marker + 'AGFzbQ');  // the wasm's magic number, in base64
-if (at >= 0) {
-  const end = text.indexOf('"', at + marker.length);
-  const b64 = text.slice(at + marker.length, end);
-  base64 = b64.length;
-  wasm = Buffer.from(b64, 'base64').length;
+// A page's files as a player fetches them: served (the page, its script,
+// its wasm) and from disk (the page, its script, the wasm as text); a page
+// of one file is both.
+function sizes(folder) {
+  const at = (n) => path.join(folder, n);
+  const read = (n) => (fs.existsSync(at(n)) ? fs.readFileSync(at(n)) : null);
+  const html = read('quorvane.html'), js = read('quorvane.js'), wasm = read('quorvane.wasm'), text = read('quorvane.wasm.js');
+  const gz = (b) => (b ? zlib.gzipSync(b, { level: 9 }).length : 0);
+  const len = (b) => (b ? b.length : 0);
+  let wasm_bytes = len(wasm);
+  if (!wasm) {  // inside the page, in base64
+    const t = html.toString('latin1'), marker = 'data:application/octet-stream;base64,';
+    const i = t.indexOf(marker + 'AGFzbQ');
+    if (i >= 0) wasm_bytes = Buffer.from(t.slice(i + marker.length, t.indexOf('"', i + marker.length)), 'base64').length;
+  }
+  return {
+    served: len(html) + len(js) + len(wasm), served_gz: gz(html) + gz(js) + gz(wasm),
+    disk: len(html) + len(js) + (text ? len(text) : len(wasm)), wasm: wasm_bytes,
+    script: len(js), page: len(html),
+  };
 }
-console.log('web build sizes');
-console.log(`  quorvane.html, everything in one file ${kb(html.length)}  (gzip ${kb(zlib.gzipSync(html).length).trim()})`);
-console.log(`    of which the wasm (base64 inside)   ${kb(wasm)}  (${kb(base64).trim()} as base64)`);
-console.log(`    the script, page and splash          ${kb(html.length - base64)}`);
-const runner = path.resolve(dir, 'quorvane_node.js');
-if (fs.existsSync(runner)) console.log(`  quorvane_node.js, headless runner    ${kb(fs.statSync(runner).size)}`);
+const row = (label, a, b, unit = 'bytes') => console.log(
+  `  ${label.padEnd(38)} ${b === undefined ? '' : String(b).padStart(9) + ' ->'} ${String(a).padStart(9)} ${unit}` +
+  (b ? `  (${(100 * a / b).toFixed(0)}%)` : ''));
+const now = sizes(dir), was = before_dir ? sizes(before_dir) : {};
+console.log(`web build sizes${before_dir ? ` (${before_dir} -> ${dir})` : ''}`);
+row('served: page + script + wasm', now.served, was.served);
+row('served, gzipped', now.served_gz, was.served_gz);
+row('from disk: page + script + wasm text', now.disk, was.disk);
+row('the wasm itself', now.wasm, was.wasm);
+row('the page (its own file)', now.page, was.page);
+const runner = path.resolve(dir, '..', 'emscripten', 'quorvane_node.js');
+if (fs.existsSync(runner)) console.log(`  quorvane_node.js, headless runner      ${fs.statSync(runner).size} bytes`);
 
 if (!findChromium()) {
   console.log('no chromium: idle CPU not measured');
@@ -60,6 +78,49 @@ async function measure(label, pid) {
   await sleep(seconds * 1000);
   const cpu = (tree_ticks(pid) - t0) / hz, wall = (Date.now() - w0) / 1000;
   console.log(`  ${label.padEnd(34)} ${wall.toFixed(2)} s wall  ${cpu.toFixed(3)} s CPU  ${(100 * cpu / wall).toFixed(2)}% of one core`);
+}
+
+// From a click on "Dari 8" to the board on the canvas (the set-up runs its
+// path search, then draws): timed in the page, from the press to the first
+// frame with the first and the last hex white where the menu is blue, and
+// the board's "Clear" button.
+async function dari8_setup_ms(folder, runs) {
+  const times = [];
+  const browser = await launch({ width: 1280, height: 960 });
+  try {
+    for (let i = 0; i < runs; i++) {
+      const p = await browser.openPage('file://' + path.resolve(folder, 'quorvane.html') + `?seed=${1000 + i}`);
+      await p.until('the menu', async () => (await p.pixel(525, 327)) === 0xaaaaaa && (await p.pixel(80, 200)) === 0xffff55, 20000);
+      await sleep(500);
+      await p.eval(`window.qvBench = new Promise((resolve) => {
+        let pressed = 0;
+        addEventListener('mousedown', () => { pressed = performance.now(); }, true);
+        const c = document.getElementById('qv-canvas'), g = c.getContext('2d');
+        const look = () => {
+          const k = c.width / 640, ky = c.height / 350;
+          const at = (x, y) => { const d = g.getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * ky), 1, 1).data;
+                                 return d[0] << 16 | d[1] << 8 | d[2]; };
+          if (pressed && at(92, 45) === 0xffffff && at(527, 244) === 0xffffff && at(300, 330) === 0xaaaaaa)
+            resolve(performance.now() - pressed);
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }); 1`);
+      await p.click(160, 132);
+      times.push(await p.eval(`window.qvBench`));
+    }
+  } finally {
+    await browser.close();
+  }
+  times.sort((a, b) => a - b);
+  return times[Math.floor(times.length / 2)];
+}
+{
+  const runs = 5;
+  console.log(`Dari 8 set-up in the page, from the press to the board (median of ${runs}; press held 120 ms)`);
+  const now_ms = await dari8_setup_ms(dir, runs);
+  const was_ms = before_dir ? await dari8_setup_ms(before_dir, runs) : undefined;
+  row('click to board', Math.round(now_ms), was_ms === undefined ? undefined : Math.round(was_ms), 'ms');
 }
 
 console.log(`idle CPU in headless Chromium, all its processes (${seconds} s each)`);

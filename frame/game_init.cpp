@@ -1,17 +1,36 @@
 // Start-up: console, graphics, screen-save buffer, splash, palette, mouse,
 // random generator, buttons, best times.
+#include <cstdio>
 #include <cstdlib>
 
 #include "PCX_SCRN/pcx_scrn.h"
 #include "frame/frame.h"
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 #include "toolkit/buttons.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screenstore.h"
 
 namespace qv {
+
+char Installed_data_folder[4096] = "";
+
+// A picture of the player's own in the data folder comes first, then the
+// game's own where it was installed. 1 when one was shown.
+// DEPARTURE: the splash is looked for in two folders (DEPARTURES.md, Where the files are).
+static uint16_t Show_splash(void) {
+  char path[4200];
+  if (Save_place() == SAVE_IN_FOLDER)
+    std::snprintf(path, sizeof path, "%s/TARVELIN.PCX", Save_folder());
+  else
+    std::snprintf(path, sizeof path, "TARVELIN.PCX");
+  if (Draw_a_pcx_screen(path) == 1) return 1;
+  if (Installed_data_folder[0] == '\0') return 0;
+  std::snprintf(path, sizeof path, "%s/TARVELIN.PCX", Installed_data_folder);
+  return Draw_a_pcx_screen(path);
+}
 
 // A start-up failure: the line where DOS showed it, then out.
 [[noreturn]] static void Start_failure(const char* message) {
@@ -49,7 +68,7 @@ void Game_init(void) {
   setbkcolor(0);
   setpalette(8, 1);
   // DEPARTURE: a key or a click ends the splash's pause (DEPARTURES.md, Splash pause).
-  if (Draw_a_pcx_screen("TARVELIN.PCX") == 1) delay_or_input(3000);
+  if (Show_splash() == 1) delay_or_input(3000);
   setbkcolor(1);
   setpalette(1, 0);
   setpalette(8, 8);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "scores/save_place.h"
 #include "toolkit/kit.h"
 
 namespace qv {
@@ -13,6 +14,46 @@ static void Frame_line(unsigned char left, unsigned char fill, unsigned char rig
   text[79] = (char)right;
   text[80] = '\0';
   cprintf("%s", text);  // the 80th character moves the cursor to the next row
+}
+
+// Where the times are kept, rows 9 to 11: beside the game as on DOS, in the
+// player's data folder, or in the browser.
+// DEPARTURE: the farewell names where this build keeps the times (DEPARTURES.md, Where the files are).
+static void Tell_save_place(void) {
+  constexpr int WIDTH = 70;  // columns 9 to 78
+  char place[2][SHOWN_LINE_MAX + 1];
+  switch (Save_place()) {
+    case SAVE_IN_FOLDER:
+      gotoxy(9, 9);
+      if (Save_file_lines(WIDTH - 29, place) == 1) {
+        cprintf("Your best times are kept in %s.", place[0]);
+        gotoxy(9, 10);
+      } else {
+        // A longer path has row 10, and row 11 when it needs it, to itself.
+        cprintf("Your best times are kept in");
+        int16_t lines = Save_file_lines(WIDTH, place);
+        gotoxy(9, 10);
+        cprintf("%s", place[0]);
+        gotoxy(9, 11);
+        if (lines == 2) {
+          cprintf("%s", place[1]);
+          break;
+        }
+      }
+      cprintf("Come back and beat them: every board is new each time you play.");
+      break;
+    case SAVE_IN_BROWSER:
+      gotoxy(9, 9);
+      cprintf("Your best times are kept in this browser. Come back");
+      gotoxy(9, 10);
+      cprintf("and beat them: every board is new each time you play.");
+      break;
+    default:
+      gotoxy(9, 9);
+      cprintf("Your best times are kept in QV1.SAV, beside the game. Come back");
+      gotoxy(9, 10);
+      cprintf("and beat them: every board is new each time you play.");
+  }
 }
 
 int Quit_game(void) {
@@ -36,10 +77,7 @@ int Quit_game(void) {
   cprintf("hides blocks of nine different numbers, and Vuzo 10 turns its");
   gotoxy(9, 7);
   cprintf("rings until every quarter holds the numbers 1 to 10.");
-  gotoxy(9, 9);
-  cprintf("Your best times are kept in QV1.SAV, beside the game. Come back");
-  gotoxy(9, 10);
-  cprintf("and beat them: every board is new each time you play.");
+  Tell_save_place();
   gotoxy(9, 12);
   cprintf("Quorvane is free to copy and share with your friends, as long");
   gotoxy(9, 13);

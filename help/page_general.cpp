@@ -1,5 +1,8 @@
 // Page 0: how Quorvane is played, and a word about the game itself.
+#include <cstdio>
+
 #include "help/pages.h"
+#include "scores/save_place.h"
 #include "toolkit/wait.h"
 
 namespace qv {
@@ -20,6 +23,8 @@ static const char* const Opening_lines[PAGE_LINES] = {
     "no two games are alike.",
 };
 
+// Where the times are kept, told as it is for this build: beside the game
+// as on DOS, in the player's data folder, or in the browser.
 static const char* const Notice_lines[PAGE_LINES] = {
     "Quorvane is free.  You may copy it and share",
     "it with anyone, as often as you like, so long",
@@ -35,6 +40,8 @@ static const char* const Notice_lines[PAGE_LINES] = {
     "",
     "                   The Quorvane developers",
 };
+constexpr int PLACE_LINE = 6;  // the first line after "...are kept"
+constexpr int PLACE_WIDTH = 44;
 
 void Page_general(void) {
   Show_lines(Opening_lines, PAGE_LINES);
@@ -42,7 +49,22 @@ void Page_general(void) {
 
   Clear_page();
   Help_screen = 2;
-  Show_lines(Notice_lines, PAGE_LINES);
+  const char* lines[PAGE_LINES];
+  for (int i = 0; i < PAGE_LINES; i++) lines[i] = Notice_lines[i];
+  // DEPARTURE: the notice names where this build keeps the times (DEPARTURES.md, Where the files are).
+  char place[2][SHOWN_LINE_MAX + 1], indented[2][SHOWN_LINE_MAX + 3];
+  if (Save_place() == SAVE_IN_FOLDER) {
+    int16_t n = Save_file_lines(PLACE_WIDTH, place);
+    lines[PLACE_LINE] = "in the file";
+    for (int k = 0; k < 2; k++) {
+      std::snprintf(indented[k], sizeof indented[k], "  %s", k < n ? place[k] : "");
+      lines[PLACE_LINE + 1 + k] = indented[k];
+    }
+  } else if (Save_place() == SAVE_IN_BROWSER) {
+    lines[PLACE_LINE] = "in this browser.";
+    lines[PLACE_LINE + 1] = "";
+  }
+  Show_lines(lines, PAGE_LINES);
   Show_continue();
   Release_click_wait();
 }

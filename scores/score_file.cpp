@@ -15,15 +15,12 @@
 #include <unistd.h>
 
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 
 namespace qv {
 
 Score_row hi_score[SCORE_ROWS];
 Score_row Unsaved_score[RANKED_ROWS];  // see Note_unsaved
-
-// The folder QV1.SAV lives in. Every routine here names the file, its
-// temporary files and the lock relative to this one folder.
-static const char* const SAVE_FOLDER = ".";
 
 constexpr int ROW_BYTES = 42;
 constexpr int TABLE_BYTES = ROW_BYTES * SCORE_ROWS;  // 420
@@ -114,7 +111,13 @@ static void Empty_impossible_times(Score_row* table) {
       }
 }
 
-static int Open_folder(void) { return open(SAVE_FOLDER, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// The folder QV1.SAV lives in (Save_folder, chosen at start-up). Every
+// routine here names the file, its temporary files and the lock relative to
+// this one folder.
+static int Open_folder(void) { return open(Save_folder(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// DEPARTURE: the player's data folder is made on the first save (DEPARTURES.md, Where the files are).
+static int Open_folder_to_save(void) { return Make_save_folder() == 0 ? Open_folder() : -1; }
 
 // The file's bytes, at most one more than a save file holds; -1 when there
 // is no plain file to read.
@@ -370,7 +373,7 @@ static int16_t Write_table(int dir, bool locked) {
 // when not. When the file cannot be written, the table in memory keeps its
 // new entry for the rest of the run.
 int16_t Save(void) {
-  int dir = Open_folder();
+  int dir = Open_folder_to_save();
   if (dir < 0) return 1;
   Lock_result lock = Lock_folder(dir, LOCK_EX);
   int16_t result = lock == LOCK_BUSY ? 1 : Write_table(dir, lock == LOCK_HELD);
@@ -382,7 +385,7 @@ int16_t Save(void) {
 // Another game may have saved since this one read the file, so the file is
 // read again under the lock.
 int16_t Save_ranked(void) {
-  int dir = Open_folder();
+  int dir = Open_folder_to_save();
   if (dir < 0) return 1;
   Lock_result lock = Lock_folder(dir, LOCK_EX);
   int16_t result = 1;

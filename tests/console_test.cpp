@@ -152,7 +152,12 @@ TEST_F(TextScreen, OverlongOutputIsCutNotOverrun) {
   EXPECT_GE(wherey(), 1);
   EXPECT_LE(wherey(), 25);
   const char* volatile no_format = nullptr;
+  // A format that is not a literal is the point here (Debian's builds make
+  // that warning an error).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   EXPECT_EQ(cprintf(no_format), -1);
+#pragma GCC diagnostic pop
 }
 
 TEST_F(TextScreen, OutputMarksTheScreenChanged) {

@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "platform/screen/screen.h"
+#include "scores/save_place.h"
 
 namespace qv {
 namespace {
@@ -45,6 +46,60 @@ TEST(Farewell, FramedBlueScreenWithBlinkingThanks) {
 
   EXPECT_EQ(screen::cursor_col, 1);
   EXPECT_EQ(screen::cursor_row, 17);
+}
+
+// Rows 9 to 11 say where this build keeps the times, inside the frame: beside
+// the game (as on DOS), in the player's data folder (on a row of its own when
+// long, broken after a '/' when longer still), or in the browser.
+TEST(Farewell, TellsWhereTheTimesAreKept) {
+  const std::string come_back = "Come back and beat them: every board is new each time you play.";
+  const std::string deep = "/srv/games/players/someone-with-a-rather-long-name/saves/of/every/kind/quorvane";
+  struct Case {
+    const char* name;
+    const char* folder;  // nullptr: the browser
+    const char* shown;
+    std::string rows[3];  // rows 9 to 11 from column 9
+  };
+  const Case cases[] = {
+      {"the current folder",
+       ".",
+       ".",
+       {"Your best times are kept in QV1.SAV, beside the game. Come back",
+        "and beat them: every board is new each time you play.", ""}},
+      {"the data folder",
+       "/home/pat/.local/share/quorvane",
+       "~/.local/share/quorvane",
+       {"Your best times are kept in ~/.local/share/quorvane/QV1.SAV.", come_back, ""}},
+      {"a path of its own row",
+       "/srv/games/players/someone/quorvane",
+       "/srv/games/players/someone/quorvane",
+       {"Your best times are kept in", "/srv/games/players/someone/quorvane/QV1.SAV", come_back}},
+      {"a path of two rows",
+       deep.c_str(),
+       deep.c_str(),
+       {"Your best times are kept in", "/srv/games/players/someone-with-a-rather-long-name/saves/of/every/",
+        "kind/quorvane/QV1.SAV"}},
+      {"the browser",
+       nullptr,
+       nullptr,
+       {"Your best times are kept in this browser. Come back", "and beat them: every board is new each time you play.",
+        ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.folder)
+      ASSERT_TRUE(Set_save_folder(c.folder, c.shown));
+    else
+      Set_save_in_browser();
+    Quit_game();
+    for (int k = 0; k < 3; k++) {
+      std::string row = Row(9 + k);
+      EXPECT_EQ(row.substr(8, 70), c.rows[k] + std::string(70 - c.rows[k].size(), ' ')) << "row " << 9 + k;
+      EXPECT_EQ((uint8_t)row[79], 186) << "the frame stands";
+    }
+    EXPECT_EQ(Row(12).substr(8, 31), "Quorvane is free to copy and sh") << "the rest keeps its rows";
+  }
+  Set_save_folder(".", ".");
 }
 
 }  // namespace

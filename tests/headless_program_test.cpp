@@ -87,6 +87,8 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--script", "s.txt"},  // a script needs --headless
       {"--headless", "--fullscreen"},
       {"--headless=yes"},
+      {"--headless", "--data-dir"},
+      {"--headless", "--data-dir="},
       {"--headless", "--dos-clock=on"},
   };
   for (const auto& args : cases) {

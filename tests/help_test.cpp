@@ -13,6 +13,7 @@
 #include "help/help_dump.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "scores/save_place.h"
 #include "support/dump_fields.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
@@ -279,6 +280,48 @@ TEST_F(HelpPages, GeneralPageKeepsItsWordsAndItsNoticeInsideThePage) {
   }
   // The second screen is a fresh page, not the first one written over.
   EXPECT_TRUE(seen[0].panel != seen[1].panel);
+}
+
+// The notice says where this build keeps the times: beside the game (as on
+// DOS), in the player's data folder (a long path broken after a '/', a very
+// long one cut short in the middle), or in the browser.
+TEST_F(HelpPages, GeneralPageTellsWhereTheTimesAreKept) {
+  struct Case {
+    const char* name;
+    const char* folder;              // nullptr: the browser
+    std::vector<std::string> lines;  // lines 7 to 9
+  };
+  const std::string very_long = "/srv/" + std::string(60, 'v') + "/quorvane";
+  const Case cases[] = {
+      {"the current folder", ".", {"in the file QV1.SAV, in the folder the game", "is started from.", ""}},
+      {"the data folder", "~/.local/share/quorvane", {"in the file", "  ~/.local/share/quorvane/QV1.SAV", ""}},
+      {"a long path",
+       "/srv/games/players/someone-with-a-long-name/saves/quorvane",
+       {"in the file", "  /srv/games/players/someone-with-a-long-name/", "  saves/quorvane/QV1.SAV"}},
+      {"a path too long for two lines",
+       very_long.c_str(),
+       {"in the file", "  /srv/", "  ..." + std::string(24, 'v') + "/quorvane/QV1.SAV"}},
+      {"the browser", nullptr, {"in this browser.", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.folder)
+      ASSERT_TRUE(Set_save_folder(c.folder, c.folder));
+    else
+      Set_save_in_browser();
+    std::vector<Seen> seen = show(0, 2, {150, 350});
+    std::memcpy(screen::pixels, seen[1].whole.data(), seen[1].whole.size());
+    EXPECT_TRUE(text_at(133, 80 + 13 * 5, "Your eight best times for each puzzle are kept", 1));
+    for (int k = 0; k < 3; ++k) {
+      int y = 80 + 13 * (6 + k);
+      if (c.lines[k].empty())
+        EXPECT_EQ(qvtest::count_colour(124, y - 9, 516, y + 1, 1), 0) << "line " << 7 + k << " is blank";
+      else
+        EXPECT_TRUE(text_at(133, y, c.lines[k].c_str(), 1)) << "line " << 7 + k << ": " << c.lines[k];
+    }
+    EXPECT_TRUE(text_at(133, 80 + 13 * 9, "Good luck, and have fun!", 1));
+  }
+  Set_save_folder(".", ".");
 }
 
 // Ten columns by six rows of hexagons: row 3 is light cyan and worth 1..3,

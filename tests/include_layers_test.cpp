@@ -51,7 +51,7 @@ const std::vector<Layer> LAYERS = {
     {"maze8", {"maze8", "toolkit", "scores", "help", "dump"}},
     {"find9", {"find9", "toolkit", "scores", "help", "dump"}},
     {"dial10", {"dial10", "toolkit", "scores", "help", "dump"}},
-    {"help", {"help", "toolkit", "dump", "maze8/maze8.h"}},
+    {"help", {"help", "toolkit", "dump", "maze8/maze8.h", "scores/save_place.h"}},
     {"frame", {"frame", "toolkit", "scores", "PCX_SCRN", "maze8", "find9", "dial10", "help", "dump"}},
     // The program, and what builds, tests and measures it.
     {"app", {"*"}},
@@ -105,9 +105,11 @@ bool seam_allows(const std::string& from, const std::string& to) {
   return false;
 }
 
+// Hidden folders, build trees (the package's build makes one inside the
+// source) and test scratch folders are not source.
 bool skipped_dir(const fs::path& p) {
   std::string name = p.filename().string();
-  return name.empty() || name[0] == '.' || name == "build" || name == "work";
+  return name.empty() || name[0] == '.' || name == "build" || name == "work" || fs::exists(p / "CMakeCache.txt");
 }
 
 // Every edge the table refuses, as "file:line: what".

@@ -227,8 +227,9 @@ TEST_F(Pause, WithTheDosClockNothingIsCoveredAndTheClockRunsWhileAway) {
   qvtest::Pixels now = qvtest::whole_page();
   for (int y = 0; y < screen::HEIGHT; y++)
     for (int x = 0; x < screen::WIDTH; x++)
-      if (y < 322 || y > 335 || x < 152 || x > 199)
+      if (y < 322 || y > 335 || x < 152 || x > 199) {
         ASSERT_EQ(now[y * screen::WIDTH + x], board[y * screen::WIDTH + x]) << "at " << x << "," << y;
+      }
 }
 
 // The host's side: going away lets go of every held button at once.

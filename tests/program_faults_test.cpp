@@ -48,7 +48,7 @@ Ran run_game(const std::vector<std::string>& args, rlim_t size_limit = 0, bool s
       rlimit limit{size_limit, size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<std::string> all{qvtest::binary()};
+    std::vector<std::string> all{qvtest::binary(), "--data-dir", "."};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -52,8 +52,8 @@ pid_t start_game(const std::string& script_file, const std::string& out, rlim_t 
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::string bin = qvtest::binary(), seed = std::to_string(SEED);
-    execl(bin.c_str(), bin.c_str(), "--headless", "--script", script_file.c_str(), "--seed", seed.c_str(),
-          (char*)nullptr);
+    execl(bin.c_str(), bin.c_str(), "--data-dir", ".", "--headless", "--script", script_file.c_str(), "--seed",
+          seed.c_str(), (char*)nullptr);
     _exit(127);
   }
   return pid;

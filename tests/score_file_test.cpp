@@ -481,8 +481,12 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
     for (const File& f : c.files)
       Write_mode(f.name, Bytes(part.begin(), part.begin() + (long)std::min<size_t>(f.size, 100)), f.mode);
     for (const File& f : c.files)
-      if (f.size > 100) ASSERT_EQ(truncate(f.name, (off_t)f.size), 0);
-    if (c.folder_read_only) ASSERT_EQ(chmod(".", 0555), 0);
+      if (f.size > 100) {
+        ASSERT_EQ(truncate(f.name, (off_t)f.size), 0);
+      }
+    if (c.folder_read_only) {
+      ASSERT_EQ(chmod(".", 0555), 0);
+    }
     Fill_table(NO_TIME);
     EXPECT_EQ(Save(), c.folder_read_only ? 1 : 0);
     ASSERT_EQ(chmod(".", 0755), 0);

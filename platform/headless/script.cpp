@@ -1,14 +1,12 @@
 #include "platform/headless/script.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/screen/screen.h"
 
@@ -263,16 +261,17 @@ ParseResult parse_script(std::string_view text) {
   return result;
 }
 
+// Read with stdio, not streams: the page's build links this file too, and
+// streams would bring in the whole locale library.
 ParseResult load_script(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    ParseResult r;
+  ParseResult r;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     r.errors.push_back({0, "cannot read the script: it is a directory"});
     return r;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
-    ParseResult r;
     r.errors.push_back({0, "cannot read the script: " + std::string(std::strerror(errno))});
     return r;
   }
@@ -280,17 +279,15 @@ ParseResult load_script(const std::string& path) {
   // /dev/zero is refused instead of filling the memory.
   std::string text;
   char piece[65536];
-  while (in && text.size() <= MAX_SCRIPT_BYTES) {
-    in.read(piece, sizeof piece);
-    text.append(piece, (size_t)in.gcount());
-  }
+  size_t n;
+  while (text.size() <= MAX_SCRIPT_BYTES && (n = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, n);
+  bool bad = std::ferror(in) != 0;
+  std::fclose(in);
   if (text.size() > MAX_SCRIPT_BYTES) {
-    ParseResult r;
     r.errors.push_back({0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB"});
     return r;
   }
-  if (in.bad()) {
-    ParseResult r;
+  if (bad) {
     r.errors.push_back({0, "cannot read the script"});
     return r;
   }

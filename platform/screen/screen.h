@@ -31,7 +31,9 @@ extern int pointer_x, pointer_y;
 extern uint64_t serial;
 // Told of every change when set. A window backend uses it to keep showing
 // frames, and to notice a close, while the program draws for a long time
-// without reading input (a board set-up with a progress bar).
+// without reading input (a board set-up with a progress bar). The page
+// builds leave the call out: nothing there watches, and a drawing routine
+// that might call out would have to be one ASYNCIFY can pause and resume.
 extern void (*watcher)();
 
 // Where the page changed since a backend last took it: a few rectangles of
@@ -56,7 +58,9 @@ Damage take_damage();
 extern Damage damage;
 inline void notify() {
   ++serial;
+#ifndef QV_SCREEN_UNWATCHED
   if (watcher) watcher();
+#endif
 }
 // Anything on show may have changed.
 inline void changed() {

@@ -1,5 +1,9 @@
 # The wasm builds, made with emscripten (emcmake cmake):
-#   quorvane.html     the game in a web page, one file that also opens from file://
+#   site/             the game's page and everything a static web host needs:
+#                     quorvane.html, its script quorvane.js and quorvane.wasm
+#                     (compiled as it streams in), quorvane.wasm.js (the same
+#                     wasm as text, for a page opened from disk, which cannot
+#                     fetch), the app manifest, the service worker, the icons
 #   quorvane_node.js  the headless runner under node, to show both builds play the same game
 # Nothing is downloaded: no emscripten ports, only its prebuilt system libraries.
 
@@ -16,11 +20,15 @@ find_program(QV_NODE node REQUIRED)
 set_target_properties(hershey2cpp PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
 
 file(GLOB QV_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/window_backend_[a-z]+\\.cpp$")
+list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/(window_backend_[a-z]+|headless_runner_none)\\.cpp$")
 
 add_executable(quorvane_node ${QV_APP_SOURCES} app/window_backend_none.cpp)
 target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
 target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
+
+# The icons (CMakeLists.txt) are drawn under node as well.
+target_link_options(make_icons PRIVATE ${QV_NODE_PROGRAM})
+set_target_properties(make_icons PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
 
 # The splash picture the page carries inside it.
 add_executable(make_splash tools/make_splash.cpp)
@@ -39,17 +47,36 @@ file(GLOB QV_WEB_SOURCES CONFIGURE_DEPENDS platform/web/web_*.cpp)
 add_library(qvweb STATIC ${QV_WEB_SOURCES})
 target_link_libraries(qvweb PUBLIC qvframe)
 
+set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a web host needs go")
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
-add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp)
-target_link_libraries(quorvane_web PRIVATE qvgame qvweb qvheadless)
-set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html)
-add_dependencies(quorvane_web web_splash)
+add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
+# The page never runs headless (quorvane_node does): without the runner,
+# its script reader, dumps and snapshots, the wasm is a sixth smaller.
+target_link_libraries(quorvane_web PRIVATE qvgame qvweb)
+set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${QV_WEB_SITE})
+add_dependencies(quorvane_web web_splash icons)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its
-# turn (its default stack for that was too small for the game's deepest waits).
+# turn (its default stack for that was too small for the game's deepest
+# waits). Only the game's reads and pauses and what calls them can be on
+# the stack during a wait, never the C and C++ libraries: left out of the
+# instrumentation, they stay as small and fast as without ASYNCIFY.
+set(QV_ASYNCIFY_REMOVE "'std::*','operator new*','__*','*printf*','*fwrite*','*fputs*','fflush','*malloc*','*free*'")
 target_link_options(quorvane_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['qv_js_wait']"
+  "-sASYNCIFY_REMOVE=[${QV_ASYNCIFY_REMOVE}]"
   --js-library ${QV_WEB_LIBRARY} --shell-file ${QV_WEB_SHELL}
-  -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   --embed-file ${QV_WEB_SPLASH}@/TARVELIN.PCX)
 set_property(TARGET quorvane_web PROPERTY LINK_DEPENDS "${QV_WEB_LIBRARY};${QV_WEB_SHELL};${QV_WEB_SPLASH}")
+
+# The rest of the site: the wasm as text for file://, the manifest, the
+# icons, and the service worker, whose cache is named after what it keeps.
+set(QV_WEB_FINISH ${CMAKE_SOURCE_DIR}/platform/web/finish_site.mjs)
+set(QV_WEB_WORKER ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js)
+set(QV_WEB_MANIFEST ${CMAKE_SOURCE_DIR}/platform/web/quorvane.webmanifest)
+add_custom_command(TARGET quorvane_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QV_ICONS}/hicolor ${QV_WEB_SITE}/icons/hicolor
+  COMMAND ${QV_NODE} ${QV_WEB_FINISH} ${QV_WEB_SITE} ${QV_WEB_WORKER} ${QV_WEB_MANIFEST}
+  COMMENT "Finishing the site: the wasm for file://, the manifest, the service worker")
+set_property(TARGET quorvane_web APPEND PROPERTY LINK_DEPENDS "${QV_WEB_FINISH};${QV_WEB_WORKER};${QV_WEB_MANIFEST}")

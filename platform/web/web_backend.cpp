@@ -2,6 +2,10 @@
 // each wait here hands the browser its turn (to take events and paint) and
 // comes back when an event arrives or the game can see time move on, so an
 // idle game costs next to nothing and a busy one never freezes the tab.
+// Drawing alone never waits: the longest drawing without a read, a board
+// set-up, takes a few milliseconds, so only the reads and the pauses (and
+// what calls them) need ASYNCIFY's instrumentation.
+// DEPARTURE: no frames while drawing (DEPARTURES.md, In a browser).
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -18,17 +22,14 @@ namespace qv::web {
 
 namespace {
 
-constexpr int FRAME_MS = 16;          // present and yield at most this often while busy
-constexpr int DRAWING_YIELD_MS = 33;  // a long drawing without input reads still shows
-
-class WebBackend;
-WebBackend* watched = nullptr;
+constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
 
 class WebBackend : public host::Backend {
  public:
-  explicit WebBackend(const char* saved_file) : saved_file_(saved_file) {
-    // Before start-up loads the best times.
+  WebBackend(const char* saved_file, bool (*text_entry)()) : saved_file_(saved_file), text_entry_(text_entry) {
+    // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
+    qv_js_before_start();
   }
 
   bool open(std::string& reason) override {
@@ -38,8 +39,6 @@ class WebBackend : public host::Backend {
       return false;
     }
     opened_ = true;
-    watched = this;
-    screen::watcher = &WebBackend::on_screen_change;
     present(now_ms());
     return true;
   }
@@ -50,14 +49,18 @@ class WebBackend : public host::Backend {
   // would show late.
   void input_read(host::Read what) override {
     if (!opened_) return;
-    in_backend_ = true;
+    bool typing = text_entry_ && text_entry_();
+    if (typing != typing_) {
+      typing_ = typing;
+      qv_js_text_entry(typing);
+    }
     take_events();
     int64_t now = now_ms();
     if (feed_.feed(now, true)) changes_++;
     host::ReadSeen& seen = seen_[(int)what];
     if (now_seen() == seen && !event_ready(now)) {
       if (dirty(now)) present(now);
-      give_turn(next_wakeup(now_ms()) - now_ms());
+      give_turn(next_wakeup(now_ms()) - now_ms(), feed_.empty());
       take_events();
       if (feed_.feed(now_ms(), true)) changes_++;
     } else if (now - last_turn_ >= FRAME_MS) {
@@ -66,12 +69,10 @@ class WebBackend : public host::Backend {
       give_turn(0);
     }
     seen = now_seen();
-    in_backend_ = false;
   }
 
   void pause(unsigned ms) override {
     int64_t deadline = now_ms() + ms;
-    in_backend_ = true;
     for (;;) {
       take_events();
       int64_t now = now_ms();
@@ -83,7 +84,6 @@ class WebBackend : public host::Backend {
       int64_t wake = next_wakeup(now);
       give_turn((wake < deadline ? wake : deadline) - now);
     }
-    in_backend_ = false;
   }
 
   int64_t now_ms() override {
@@ -106,29 +106,12 @@ class WebBackend : public host::Backend {
     if (finished_) return;
     finished_ = true;
     if (opened_ && dirty(now_ms())) present(now_ms());
-    screen::watcher = nullptr;
-    watched = nullptr;
+    if (typing_) qv_js_text_entry(0);
     qv_js_persist_saved(saved_file_.c_str());
     qv_js_finished(status);
   }
 
  private:
-  static void on_screen_change() {
-    if (watched) watched->keep_up_while_drawing();
-  }
-
-  // The game draws for a long time without reading input (a board set-up
-  // with a progress bar): show what is drawn now and then.
-  void keep_up_while_drawing() {
-    if (in_backend_ || !opened_) return;
-    int64_t now = now_ms();
-    if (now - last_turn_ < DRAWING_YIELD_MS) return;
-    in_backend_ = true;
-    present(now);
-    give_turn(0);
-    in_backend_ = false;
-  }
-
   void take_events() {
     int a = 0, b = 0;
     for (;;) {
@@ -153,11 +136,11 @@ class WebBackend : public host::Backend {
     return due < 0 || due <= now;
   }
 
-  void give_turn(int64_t ms) {
+  void give_turn(int64_t ms, bool settled = false) {
     if (ms < 0) ms = 0;
     if (ms > 1000) ms = 1000;
     qv_js_persist_saved(saved_file_.c_str());  // a save since the last turn is kept at once
-    qv_js_wait((int)ms);
+    qv_js_wait((int)ms, settled);
     last_turn_ = now_ms();
   }
 
@@ -202,7 +185,8 @@ class WebBackend : public host::Backend {
   }
 
   std::string saved_file_;
-  bool opened_ = false, finished_ = false, in_backend_ = false;
+  bool (*text_entry_)();
+  bool opened_ = false, finished_ = false, typing_ = false;
   EventFeed feed_;
   uint64_t changes_ = 0;
   host::ReadSeen seen_[host::READ_KINDS];
@@ -215,6 +199,8 @@ class WebBackend : public host::Backend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(const char* saved_file) { return std::make_unique<WebBackend>(saved_file); }
+std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)()) {
+  return std::make_unique<WebBackend>(saved_file, text_entry);
+}
 
 }  // namespace qv::web

@@ -8,7 +8,9 @@
 
 namespace qv::web {
 
-// saved_file: the best-times file, kept in the browser's storage across visits.
-std::unique_ptr<host::Backend> make_backend(const char* saved_file);
+// saved_file: the best-times file, kept in the browser's storage across
+// visits. text_entry: whether the game is taking a typed name now (the page
+// then has a phone show its keyboard).
+std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)());
 
 }  // namespace qv::web

@@ -12,8 +12,16 @@ int qv_js_open(int page_w, int page_h);
 void qv_js_present(const uint32_t* pixels, int w, int h);
 
 // Gives the browser its turn for up to ms milliseconds: returns early when
-// an event comes (0 just lets the page paint and take events).
-void qv_js_wait(int ms);
+// an event comes (0 just lets the page paint and take events). settled: the
+// game waits for input with everything drawn and no event held back.
+void qv_js_wait(int ms, int settled);
+
+// The name entry has begun (1) or ended (0): the page's text field takes
+// the focus, so that a phone shows its keyboard, or gives it up.
+void qv_js_text_entry(int on);
+
+// Before start-up: whatever the page's address asks of it (no splash).
+void qv_js_before_start(void);
 
 // The next queued event: kind 0 when none, 1 move (a, b = x, y), 2 press,
 // 3 release (a = button), 4 key, 5 extended key (a = code), 6 the page went

@@ -1,6 +1,7 @@
-// The page's side of the web backend: the canvas, the mouse and keyboard
-// turned into the game's events, the browser's clock, the best-times file
-// kept in local storage, and the end of the game.
+// The page's side of the web backend: the canvas, the mouse, the touches and
+// the keyboard turned into the game's events, the text field a phone types
+// the name into, the browser's clock, the best-times file kept in local
+// storage (and shared with the page's other tabs), and the end of the game.
 mergeInto(LibraryManager.library, {
   $QV__deps: ['$FS'],
   $QV: {
@@ -8,8 +9,16 @@ mergeInto(LibraryManager.library, {
     source: null, sctx: null,        // the frame at its own size
     pageW: 640, pageH: 350,          // the mouse's page
     events: [], wake: null, timer: 0,
+    settled: false,                  // waiting for input with nothing pending
     storeKey: 'quorvane.QV1.SAV',
-    storedText: null,
+    storedText: null,                // the stored copy as last read or written
+    fileText: null,                  // the file as last read from or stored there, in base64
+    savePath: null,
+    storageRefused: false,
+    text: null, textOn: false,       // the name entry's text field
+    textMirror: '',                  // the name as the game has it, by its rules
+    touchId: null,                   // the finger that is the left button
+    fadeTimer: 0,
 
     push: function(kind, a, b) {
       QV.events.push([kind, a, b]);
@@ -26,6 +35,8 @@ mergeInto(LibraryManager.library, {
     // little to the box, so pixels stay crisp at any size.
     layout: function() {
       if (!QV.canvas) return;
+      var note = document.getElementById('qv-note');
+      QV.stage.style.bottom = (note && !note.hidden ? note.offsetHeight : 0) + 'px';
       var sw = QV.stage.clientWidth, sh = QV.stage.clientHeight;
       var w = sw, h = Math.floor(sw * 3 / 4);
       if (h > sh) { h = sh; w = Math.floor(sh * 4 / 3); }
@@ -34,12 +45,52 @@ mergeInto(LibraryManager.library, {
       QV.canvas.style.height = h + 'px';
       QV.canvas.style.left = Math.floor((sw - w) / 2) + 'px';
       QV.canvas.style.top = Math.floor((sh - h) / 2) + 'px';
+      QV.placeText();
+      QV.placeFullscreen(sw, sh, w, h);
       var dpr = window.devicePixelRatio || 1;
       var kx = Math.min(8, Math.max(1, Math.ceil(w * dpr / QV.source.width)));
       var ky = Math.min(8, Math.max(1, Math.ceil(h * dpr / QV.source.height)));
       if (QV.canvas.width !== QV.source.width * kx) QV.canvas.width = QV.source.width * kx;
       if (QV.canvas.height !== QV.source.height * ky) QV.canvas.height = QV.source.height * ky;
       QV.draw();
+    },
+
+    // The name entry's text field over the name's box, (265,95)-(375,115):
+    // where a phone scrolls to when its keyboard opens.
+    placeText: function() {
+      if (!QV.text) return;
+      var r = QV.canvas.getBoundingClientRect();
+      QV.text.style.left = (r.left + 265 * r.width / QV.pageW) + 'px';
+      QV.text.style.top = (r.top + 95 * r.height / QV.pageH) + 'px';
+      QV.text.style.width = Math.max(20, 110 * r.width / QV.pageW) + 'px';
+    },
+
+    // The fullscreen button in a bar beside or above the picture when one
+    // is wide enough; otherwise over the picture's corner, faded out until
+    // the pointer or a finger moves.
+    placeFullscreen: function(sw, sh, w, h) {
+      var b = document.getElementById('qv-fullscreen');
+      if (!b || b.hidden) return;
+      var side = Math.floor((sw - w) / 2), top = Math.floor((sh - h) / 2);
+      QV.fadeButton = side < b.offsetWidth + 8 && top < b.offsetHeight + 8;
+      QV.showButton();
+    },
+
+    showButton: function() {
+      var b = document.getElementById('qv-fullscreen');
+      if (!b) return;
+      b.classList.remove('qv-faded');
+      clearTimeout(QV.fadeTimer);
+      if (QV.fadeButton) QV.fadeTimer = setTimeout(function() { b.classList.add('qv-faded'); }, 2500);
+    },
+
+    // A line of its own under the picture: the stage gives it room.
+    say: function(text) {
+      var note = document.getElementById('qv-note');
+      if (!note) return;
+      note.textContent = text;
+      note.hidden = false;
+      QV.layout();
     },
 
     draw: function() {
@@ -64,9 +115,10 @@ mergeInto(LibraryManager.library, {
     plain: { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 },
 
     onKey: function(ev) {
-      // Shortcuts with Ctrl, Alt or Meta belong to the browser.
+      // Shortcuts with Ctrl, Alt or Meta belong to the browser; a phone's
+      // keyboard composing a word sends its characters as input instead.
       // DEPARTURE: keys with Ctrl, Alt or the system key are the browser's (DEPARTURES.md, In a browser).
-      if (ev.ctrlKey || ev.altKey || ev.metaKey) return;
+      if (ev.ctrlKey || ev.altKey || ev.metaKey || ev.isComposing || ev.keyCode === 229) return;
       var code = 0, ext = false;
       if (QV.plain[ev.key] !== undefined) code = QV.plain[ev.key];
       else if (QV.extended[ev.key] !== undefined) { code = QV.extended[ev.key]; ext = true; }
@@ -74,6 +126,15 @@ mergeInto(LibraryManager.library, {
       if (!code) return;
       ev.preventDefault();
       QV.push(ext ? 5 : 4, code, 0);
+      if (QV.textOn && code !== 13 && code !== 27) QV.textKey(ext ? 0 : code);
+    },
+
+    // A key taken during the name entry: the text field keeps up with the
+    // name as the game has it.
+    textKey: function(code) {
+      var m = QV.textMirror;
+      QV.textMirror = code >= 32 && code <= 122 ? m + String.fromCharCode(code) : m.slice(0, -1);
+      QV.text.value = QV.textMirror;
     },
 
     // The driver's buttons: 0 left, 1 right, 2 middle.
@@ -82,6 +143,8 @@ mergeInto(LibraryManager.library, {
     onControl: function(ev) { return ev.target && ev.target.closest && ev.target.closest('button'); },
 
     onMove: function(ev) {
+      QV.showButton();
+      if (ev.pointerType && ev.pointerType !== 'mouse' && ev.pointerId !== QV.touchId) return;
       var p = QV.pagePoint(ev);
       QV.push(1, p[0], p[1]);
     },
@@ -97,13 +160,75 @@ mergeInto(LibraryManager.library, {
       QV.push(ev.type === 'mousedown' ? 2 : 3, b, 0);
     },
 
-    // A finger or a pen is the left button; stopping its default also stops
-    // the mouse events the browser would make up from it.
+    // The first finger (or a pen) is the left button, from its touch on the
+    // stage until it lifts, wherever, or the browser takes it over; stopping
+    // its default also stops the mouse events the browser would make up
+    // from it. During the name entry a touch also brings the keyboard back.
     onTouch: function(ev) {
-      if (ev.pointerType === 'mouse' || QV.onControl(ev)) return;
-      ev.preventDefault();
-      QV.onMove(ev);
-      QV.push(ev.type === 'pointerdown' ? 2 : 3, 0, 0);
+      if (ev.pointerType === 'mouse') return;
+      if (ev.type === 'pointerdown') {
+        if (QV.onControl(ev) || !ev.isPrimary || QV.touchId !== null) return;
+        ev.preventDefault();
+        if (QV.textOn) QV.text.focus({ preventScroll: true });
+        QV.touchId = ev.pointerId;
+        QV.onMove(ev);
+        QV.push(2, 0, 0);
+      } else if (ev.pointerId === QV.touchId) {
+        QV.onMove(ev);
+        QV.touchId = null;
+        QV.push(3, 0, 0);
+      }
+    },
+
+    // What the text field gained or lost since the game last had its name,
+    // as the keys a keyboard would send: a Backspace for each character
+    // lost, then each printable character gained (the keyboard's rule, the
+    // others are dropped). The field then holds the name as the game has
+    // it: its "{", "|", "}" and "~" step back, as Backspace does.
+    onTextInput: function() {
+      var now = QV.text.value, old = QV.textMirror, p = 0;
+      while (p < old.length && p < now.length && old[p] === now[p]) p++;
+      for (var i = p; i < old.length; i++) QV.push(4, 8, 0);
+      var mirror = old.slice(0, p);
+      for (var j = p; j < now.length; j++) {
+        var c = now.charCodeAt(j);
+        if (c < 32 || c > 126) continue;
+        QV.push(4, c, 0);
+        mirror = c <= 122 ? mirror + now[j] : mirror.slice(0, -1);
+      }
+      QV.textMirror = mirror;
+      if (QV.text.value !== mirror) QV.text.value = mirror;
+    },
+
+    // A stored copy another tab wrote, or one not yet seen, into the file,
+    // so that the game's next save ranks its time into the table as it now
+    // is. A copy that is not even base64 is left out, as at start-up.
+    // DEPARTURE: tabs pass each other's saves on (DEPARTURES.md, In a browser).
+    takeStored: function() {
+      if (QV.savePath === null) return;
+      var text;
+      try { text = localStorage.getItem(QV.storeKey); } catch (e) { return; }
+      if (text === QV.storedText) return;
+      QV.storedText = text;
+      if (text !== null) QV.writeFile(text);
+    },
+
+    writeFile: function(text) {
+      var raw;
+      try { raw = atob(text); } catch (e) { return; }
+      var bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+      try {
+        FS.writeFile(QV.savePath, bytes);
+        QV.fileText = btoa(raw);
+      } catch (e) {}
+    },
+
+    // DEPARTURE: the page says once that nothing is kept (DEPARTURES.md, In a browser).
+    refused: function() {
+      if (QV.storageRefused) return;
+      QV.storageRefused = true;
+      QV.say('This browser keeps nothing for this page: the best times will last for this visit only.');
     },
 
     // Away while the page is hidden or has not the focus; told only on a
@@ -126,11 +251,16 @@ mergeInto(LibraryManager.library, {
       var text = '';
       for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
       text = btoa(text);
-      if (text === QV.storedText) return;
+      // Only a save of the game's own is stored: a copy it could not read
+      // stays as it is until then.
+      if (text === QV.fileText || QV.storageRefused) return;
       try {
         localStorage.setItem(QV.storeKey, text);
         QV.storedText = text;
-      } catch (e) {}  // storage full or refused: as a disk that cannot be written
+        QV.fileText = text;
+      } catch (e) {
+        QV.refused();  // storage full or refused: as a disk that cannot be written, said once
+      }
     }
   },
 
@@ -140,6 +270,8 @@ mergeInto(LibraryManager.library, {
     if (!canvas) return 0;
     QV.canvas = canvas;
     QV.stage = document.getElementById('qv-stage') || canvas.parentElement;
+    QV.text = document.getElementById('qv-text');
+    if (QV.text) QV.text.addEventListener('input', QV.onTextInput);
     QV.ctx = canvas.getContext('2d');
     QV.source = document.createElement('canvas');
     QV.source.width = pageW;
@@ -156,11 +288,16 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('mouseup', QV.onMouseButton);
     QV.stage.addEventListener('pointerdown', QV.onTouch);
     window.addEventListener('pointerup', QV.onTouch);
+    window.addEventListener('pointercancel', QV.onTouch);
+    window.addEventListener('pointerdown', QV.showButton);
     window.addEventListener('blur', QV.onFocus);
     window.addEventListener('focus', QV.onFocus);
     document.addEventListener('visibilitychange', QV.onFocus);
     QV.stage.addEventListener('contextmenu', function(ev) { ev.preventDefault(); });
     QV.stage.addEventListener('wheel', function(ev) { ev.preventDefault(); }, { passive: false });
+    // For tests: the game is waiting for input, everything it drew is on
+    // the canvas, and no event is queued for it.
+    Module['qvSettled'] = function() { return QV.settled && !QV.events.length; };
     QV.layout();
     return 1;
   },
@@ -177,15 +314,52 @@ mergeInto(LibraryManager.library, {
     QV.draw();
   },
 
+  // Every wait ends with the stored best times looked at again: another
+  // tab may have saved a time whose storage event has not come yet.
   qv_js_wait__deps: ['$QV'],
-  qv_js_wait: function(ms) {
+  qv_js_wait: function(ms, settled) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (QV.events.length) { setTimeout(wakeUp, 0); return; }
-      QV.wake = wakeUp;
+      // The game's end unwinds the program from inside a wait with an
+      // ExitStatus: that ends the game, it is no error.
+      var resume = function() {
+        QV.settled = false;
+        QV.takeStored();
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e && e.name === 'ExitStatus')) throw e;
+        }
+      };
+      if (QV.events.length) { setTimeout(resume, 0); return; }
+      QV.settled = !!settled && ms > 0;
+      QV.wake = resume;
       QV.timer = setTimeout(function() {
-        if (QV.wake === wakeUp) { QV.wake = null; wakeUp(); }
+        if (QV.wake === resume) { QV.wake = null; resume(); }
       }, ms);
     });
+  },
+
+  // For tests: the game is waiting for input, everything it drew is on the
+  // canvas, and no event is queued for it.
+  qv_js_text_entry__deps: ['$QV'],
+  qv_js_text_entry: function(on) {
+    QV.textOn = !!on;
+    if (!QV.text) return;
+    QV.textMirror = '';
+    QV.text.value = '';
+    if (on) {
+      QV.placeText();
+      QV.text.focus({ preventScroll: true });
+    } else {
+      QV.text.blur();
+    }
+  },
+
+  // "?no-splash": the page starts at the menu (the game skips a splash
+  // picture that is not there).
+  qv_js_before_start__deps: ['$FS'],
+  qv_js_before_start: function() {
+    if (Module.qvNoSplash) try { FS.unlink('/TARVELIN.PCX'); } catch (e) {}
   },
 
   qv_js_next_event__deps: ['$QV'],
@@ -214,15 +388,21 @@ mergeInto(LibraryManager.library, {
   qv_js_restore_saved: function(pathPtr) {
     var path = UTF8ToString(pathPtr);
     var text = null;
-    try { text = localStorage.getItem(QV.storeKey); } catch (e) {}
+    QV.savePath = path;
+    try {
+      text = localStorage.getItem(QV.storeKey);
+      // A private window may read but refuse every write.
+      localStorage.setItem('quorvane.probe', '1');
+      localStorage.removeItem('quorvane.probe');
+    } catch (e) {
+      QV.refused();
+    }
     QV.storedText = text;
     window.addEventListener('pagehide', function() { QV.storeFile(path); });
-    if (text === null) return;
-    var raw;
-    try { raw = atob(text); } catch (e) { return; }
-    var bytes = new Uint8Array(raw.length);
-    for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
-    try { FS.writeFile(path, bytes); } catch (e) {}
+    window.addEventListener('storage', function(ev) {
+      if (ev.key === QV.storeKey || ev.key === null) QV.takeStored();
+    });
+    if (text !== null) QV.writeFile(text);
   },
 
   qv_js_persist_saved__deps: ['$QV'],

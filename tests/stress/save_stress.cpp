@@ -92,7 +92,7 @@ void Worker(const Options& o, int p, int first) {
     int16_t column, time;
     Time_of(n, o.seed, column, time);
     char name[12];
-    std::snprintf(name, sizeof name, "p%d-%d", p, i);
+    std::snprintf(name, sizeof name, "p%u-%u", (unsigned)p % 100u, (unsigned)i % 100000u);  // ten characters at most
     // As the name entry does: on the board, and waiting for the file.
     qv::Rank_into(qv::hi_score, column, time, name);
     qv::Note_unsaved(column, time, name);

@@ -32,7 +32,9 @@ std::string slurp(const std::string& path) {
 }
 
 pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-  std::vector<std::string> argv_s{binary()};
+  // The test's own folder is the data folder, as the current folder was on
+  // DOS: a run never reads or writes the player's best times.
+  std::vector<std::string> argv_s{binary(), "--data-dir", "."};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());

@@ -1,6 +1,7 @@
 // Headless Chromium driven over the DevTools protocol (through the pipe
 // Chromium opens on file descriptors 3 and 4), with nothing but node's own
-// modules: open the page, send real mouse and key events, read the canvas.
+// modules: open the page, send real mouse, touch and key events, read the
+// canvas, and keep what the console said.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -76,24 +77,43 @@ export async function launch({ width = 1280, height = 960 } = {}) {
     fs.rmSync(profile, { recursive: true, force: true });
   }
 
-  // One tab, its viewport exactly width x height CSS pixels.
-  async function openPage(url) {
+  // One tab, its viewport exactly width x height CSS pixels (the browser's
+  // unless view says otherwise: { width, height, scale, mobile, touch }, a
+  // phone's screen with touch in place of the mouse). before: a script run
+  // in every document the tab opens, ahead of the page's own.
+  async function openPage(url, view = {}, before = null) {
     const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
     const s = (method, params) => send(method, params, sessionId);
-    const console = [];
+    const console = [], problems = [];
     listeners.add((msg) => {
       if (msg.sessionId !== sessionId) return;
-      if (msg.method === 'Runtime.consoleAPICalled')
-        console.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
-      if (msg.method === 'Runtime.exceptionThrown')
-        console.push('exception: ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 500));
+      if (msg.method === 'Runtime.consoleAPICalled') {
+        const text = msg.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+        console.push(text);
+        if (['error', 'warning', 'assert'].includes(msg.params.type)) problems.push(msg.params.type + ': ' + text);
+      }
+      if (msg.method === 'Runtime.exceptionThrown') {
+        const text = 'exception: ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 500);
+        console.push(text);
+        problems.push(text);
+      }
+      if (msg.method === 'Log.entryAdded' && ['error', 'warning'].includes(msg.params.entry.level)) {
+        const e = msg.params.entry;
+        const text = `log ${e.level} (${e.source}): ${e.text}${e.url ? ' ' + e.url : ''}`;
+        console.push(text);
+        problems.push(text);
+      }
     });
     await s('Runtime.enable');
+    await s('Log.enable');
     await s('Page.enable');
-    await s('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    const page = new Page(s, console, targetId, proc.pid);
+    page.problems = problems;
+    await page.view({ width, height, ...view });
+    if (before) await s('Page.addScriptToEvaluateOnNewDocument', { source: before });
     await s('Page.navigate', { url });
-    return new Page(s, console, targetId, proc.pid);
+    return page;
   }
 
   return { send, close, openPage, pid: proc.pid };
@@ -105,6 +125,19 @@ export class Page {
     this.console = console;
     this.targetId = targetId;
     this.browserPid = browserPid;
+  }
+
+  // The viewport: width x height CSS pixels at scale device pixels each; a
+  // phone (mobile: the page's viewport tag counts) and touch events.
+  async view({ width, height, scale = 1, mobile = false, touch = false }) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: touch, maxTouchPoints: touch ? 5 : 1 });
+    this.touch = touch;
+  }
+
+  // This tab in front: the browser sends input only to the tab in front.
+  async front() {
+    await this.send('Page.bringToFront', {});
   }
 
   async eval(expression) {
@@ -133,6 +166,27 @@ export class Page {
     await this.mouse('mousePressed', cx, cy, { clickCount: 1, buttons: 1 });
     await sleep(holdMs);
     await this.mouse('mouseReleased', cx, cy, { clickCount: 1, buttons: 0 });
+  }
+
+  // A finger's tap on page pixel (x, y): down, held, lifted.
+  async tap(x, y, holdMs = 120) {
+    const [cx, cy] = await this.clientPoint(x, y);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
+    await sleep(holdMs);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // A tap at a point of the viewport (CSS pixels), wherever the game is.
+  async tapClient(cx, cy, holdMs = 120) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
+    await sleep(holdMs);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // Text as a phone's keyboard commits it into the focused field: no key
+  // events, only the text.
+  async insertText(text) {
+    await this.send('Input.insertText', { text });
   }
 
   async moveTo(x, y) {
@@ -174,6 +228,24 @@ export class Page {
   async screenshot(file) {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
+  }
+
+  // Waits until the game waits for input with everything it drew on the
+  // canvas and nothing queued for it (the page's Module.qvSettled), then
+  // until check(), if given, holds as well.
+  async settle(what = 'the game to wait for input', check = null, timeoutMs = 15000) {
+    return this.until(what, async () => {
+      if (!(await this.eval(`!!(window.Module && Module.qvSettled && Module.qvSettled())`))) return false;
+      return check ? check() : true;
+    }, timeoutMs);
+  }
+
+  // Fails when the console showed an error or a warning, or the page threw.
+  // The tests' own many reads of the canvas make Chromium suggest another
+  // kind of canvas: that one is the tests' doing, not the page's.
+  assertConsoleClean(when) {
+    const problems = this.problems.filter((t) => !/Multiple readback operations using getImageData/.test(t));
+    if (problems.length) throw new Error(`the console was not clean ${when}:\n` + problems.join('\n'));
   }
 
   // Waits until check() gives a true value, or fails after timeoutMs.

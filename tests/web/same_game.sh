@@ -18,7 +18,7 @@ for side in native wasm; do
   mkdir -p "$work/$side"
   "$make_splash" "$work/$side/TARVELIN.PCX" >/dev/null || exit 1
 done
-(cd "$work/native" && "$native" --headless --script "$script" --seed "$seed" >stdout.txt 2>stderr.txt; echo $? >status.txt)
+(cd "$work/native" && "$native" --data-dir . --headless --script "$script" --seed "$seed" >stdout.txt 2>stderr.txt; echo $? >status.txt)
 (cd "$work/wasm" && node "$node_js" --headless --script "$script" --seed "$seed" >stdout.txt 2>stderr.txt; echo $? >status.txt)
 
 fail=0

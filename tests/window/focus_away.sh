@@ -28,7 +28,7 @@ trap finish EXIT
 # "column row" lines: inner squares whose 3x3 block holds nine numbers.
 mkdir -p "$WORK/board"
 printf 'wait 300\nclick 320 132\nwait 400\ndump board.json\n' >"$WORK/board/script"
-(cd "$WORK/board" && "$QV" --headless --script script --seed "$SEED" >/dev/null 2>&1) ||
+(cd "$WORK/board" && "$QV" --data-dir . --headless --script script --seed "$SEED" >/dev/null 2>&1) ||
   fail "the headless runner could not deal the board"
 grep -o '"values":\[\[[][0-9,]*\]\]' "$WORK/board/board.json" | head -n1 | tr -d '"values:[]' |
   awk -F, '{

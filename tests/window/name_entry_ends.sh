@@ -13,7 +13,7 @@ LEFT_X=(0 85 75 75 85) RING_Y=(0 97 132 167 202)  # each ring's anticlockwise bu
 # The dial's scramble, from a headless run on the same seed.
 rm -rf "$WORK" && mkdir -p "$WORK"
 printf 'wait 300\nclick 480 132\nwait 400\ndump %s\n' "$WORK/dial.json" >"$WORK/dial.txt"
-"$QV" --headless --script "$WORK/dial.txt" --seed $SEED >/dev/null 2>&1 || fail "the headless run failed"
+"$QV" --data-dir "$WORK" --headless --script "$WORK/dial.txt" --seed $SEED >/dev/null 2>&1 || fail "the headless run failed"
 read -r -a OFFSETS <<<"$(grep -o '"offsets":\[[0-9,]*\]' "$WORK/dial.json" | tr -dc '0-9,' | tr ',' ' ')"
 [ "${#OFFSETS[@]}" = 4 ] || fail "no offsets in the dump"
 
@@ -21,7 +21,7 @@ read -r -a OFFSETS <<<"$(grep -o '"offsets":\[[0-9,]*\]' "$WORK/dial.json" | tr 
 to_name_entry() {
   rm -rf "$WORK/game" && mkdir -p "$WORK/game"
   start_xvfb 1280x1024x24
-  (cd "$WORK/game" && exec "$QV" --seed $SEED >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  (cd "$WORK/game" && exec "$QV" --data-dir . --seed $SEED >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
   GAME_PID=$!
   win=$(find_window)
   read -r w h <<<"$(window_size "$win")"

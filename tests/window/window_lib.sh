@@ -50,7 +50,7 @@ start_xvfb() {
 
 # Start the game in the scratch folder; its output goes to files there.
 start_game() {
-  (cd "$WORK" && exec "$QV" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  (cd "$WORK" && exec "$QV" --data-dir . "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
   GAME_PID=$!
 }
 

@@ -1,0 +1,84 @@
+// Choosing the data folder and finding the installed data.
+#include "app/data_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "frame/frame.h"
+#include "scores/save_place.h"
+
+namespace qv::app {
+
+namespace {
+
+std::string home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+  return "";
+}
+
+// ~ for the home folder, where the path is inside it.
+std::string shown_path(const std::string& path) {
+  std::string home = home_folder();
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.size() > 1 && path.starts_with(home) && (path.size() == home.size() || path[home.size()] == '/'))
+    return std::string("~").append(path, home.size());
+  return path;
+}
+
+}  // namespace
+
+DataFolder default_data_folder() {
+#ifdef __EMSCRIPTEN__
+  // The page keeps its file in the browser's storage, and the node runner
+  // beside it in the current folder, as the page's file system has it.
+  return {".", "."};
+#else
+  // A relative $XDG_DATA_HOME is to be ignored, as the desktop's rule says.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/')
+    base = xdg;
+  else if (std::string home = home_folder(); !home.empty())
+    base = home + "/.local/share";
+  else
+    return {".", "."};  // nowhere of the user's own: the current folder, as on DOS
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string path = (base == "/" ? "" : base) + "/quorvane";
+  return {path, shown_path(path)};
+#endif
+}
+
+DataFolder named_data_folder(const std::string& folder) {
+  if (folder == ".") return {".", "."};
+  return {folder, shown_path(folder)};
+}
+
+std::string installed_data_folder() {
+#if defined(QV_DATA_FROM_BIN) && !defined(__EMSCRIPTEN__)
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "";
+  std::string_view program(exe, (size_t)n);
+  std::string folder = std::string(program.substr(0, program.rfind('/') + 1)) + QV_DATA_FROM_BIN;
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+  return folder;
+#else
+  return "";
+#endif
+}
+
+bool use_data_folders(const DataFolder& data, const std::string& installed) {
+  if (installed.size() >= sizeof Installed_data_folder) return false;
+  installed.copy(Installed_data_folder, installed.size());
+  Installed_data_folder[installed.size()] = '\0';
+  return Set_save_folder(data.path.c_str(), data.shown.c_str());
+}
+
+}  // namespace qv::app

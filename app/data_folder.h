@@ -1,0 +1,28 @@
+// Where this user's data lives: the best times (and a splash picture of the
+// player's own) in $XDG_DATA_HOME/quorvane, ~/.local/share/quorvane when
+// that is not set, or the folder --data-dir names; the game's own splash
+// picture where the game was installed.
+#pragma once
+#include <string>
+
+namespace qv::app {
+
+struct DataFolder {
+  std::string path;   // as the program opens it
+  std::string shown;  // as the player reads it: ~ for the home folder
+};
+
+// The folder by the desktop's rule, from the environment.
+DataFolder default_data_folder();
+// A folder given on the command line: "." is the current folder.
+DataFolder named_data_folder(const std::string& folder);
+
+// The installed data beside the running program (QV_DATA_FROM_BIN from
+// its folder), or "" when the program does not run from an install.
+std::string installed_data_folder();
+
+// Hands both to the game before it starts; false when the folder's name is
+// too long to use.
+bool use_data_folders(const DataFolder& data, const std::string& installed);
+
+}  // namespace qv::app

@@ -1,0 +1,114 @@
+// Where the best-times file lives, and making its folder before a save.
+#include "scores/save_place.h"
+
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "scores/hi_score.h"
+
+namespace qv {
+
+constexpr int PLACE_MAX = 4096;
+constexpr int NAME_ROOM = sizeof SAVE_FILE_NAME + 1;  // "/QV1.SAV" and the end
+
+static int16_t Place = SAVE_HERE;
+static char Folder[PLACE_MAX] = ".";
+static char File[PLACE_MAX + NAME_ROOM] = "QV1.SAV";
+static char Shown[PLACE_MAX + NAME_ROOM] = "QV1.SAV";
+
+// `folder` without the '/' at its end (but "/" itself), then the file's name.
+static void Join(char* out, const char* folder) {
+  size_t n = std::strlen(folder);
+  while (n > 1 && folder[n - 1] == '/') n--;
+  std::memcpy(out, folder, n);
+  out[n] = '\0';
+  if (n == 0 || out[n - 1] != '/') std::strcat(out, "/");
+  std::strcat(out, SAVE_FILE_NAME);
+}
+
+bool Set_save_folder(const char* folder, const char* shown) {
+  if (std::strlen(folder) >= PLACE_MAX || std::strlen(shown) >= PLACE_MAX) return false;
+  if (std::strcmp(folder, ".") == 0 || folder[0] == '\0') {
+    Place = SAVE_HERE;
+    std::strcpy(Folder, ".");
+    std::strcpy(File, SAVE_FILE_NAME);
+    std::strcpy(Shown, SAVE_FILE_NAME);
+    return true;
+  }
+  Place = SAVE_IN_FOLDER;
+  std::strcpy(Folder, folder);
+  Join(File, folder);
+  Join(Shown, shown[0] ? shown : folder);
+  return true;
+}
+
+void Set_save_in_browser(void) {
+  Set_save_folder(".", ".");
+  Place = SAVE_IN_BROWSER;
+}
+
+int16_t Save_place(void) { return Place; }
+const char* Save_folder(void) { return Folder; }
+const char* Save_file(void) { return File; }
+const char* Save_file_shown(void) { return Shown; }
+
+int16_t Make_save_folder(void) {
+  if (Place != SAVE_IN_FOLDER) return 0;
+  char path[PLACE_MAX];
+  std::strcpy(path, Folder);
+  // Each folder on the way, from the top down; those already there stay as
+  // they are, and none is made inside a folder someone made read-only (as a
+  // read-only folder refuses the file itself, even to the super-user).
+  char parent[PLACE_MAX];
+  std::strcpy(parent, path[0] == '/' ? "/" : ".");
+  for (char* at = path + 1;; at++) {
+    if (*at != '/' && *at != '\0') continue;
+    char was = *at;
+    *at = '\0';
+    struct stat st;
+    if (stat(path, &st) != 0) {
+      struct stat above;
+      if (stat(parent, &above) == 0 && (above.st_mode & 0222) == 0) return 1;
+      if (mkdir(path, 0700) != 0) return 1;
+    } else if (!S_ISDIR(st.st_mode)) {
+      return 1;
+    }
+    std::strcpy(parent, path);
+    *at = was;
+    if (was == '\0') break;
+  }
+  return 0;
+}
+
+int16_t Save_file_lines(int16_t width, char lines[2][SHOWN_LINE_MAX + 1]) {
+  if (width > SHOWN_LINE_MAX) width = SHOWN_LINE_MAX;
+  if (width < 8) width = 8;
+  const char* text = Shown;
+  int length = (int)std::strlen(text);
+  if (length <= width) {
+    std::strcpy(lines[0], text);
+    lines[1][0] = '\0';
+    return 1;
+  }
+  // The first line ends after the last '/' that fits, if there is one.
+  int first = width;
+  for (int i = width - 1; i > 0; i--)
+    if (text[i] == '/') {
+      first = i + 1;
+      break;
+    }
+  std::memcpy(lines[0], text, (size_t)first);
+  lines[0][first] = '\0';
+  const char* rest = text + first;
+  int rest_length = length - first;
+  if (rest_length <= width) {
+    std::strcpy(lines[1], rest);
+  } else {
+    std::strcpy(lines[1], "...");
+    std::strcat(lines[1], text + length - (width - 3));
+  }
+  return 2;
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#!/bin/bash
+# The desktop checkers on what the install puts in place: the desktop entry
+# (desktop-file-validate), the AppStream metainfo (appstreamcli validate
+# --no-net, errors and warnings refused) and the manual pages (man -l with
+# groff's warnings on). Each is skipped with a line saying so when its
+# checker is not installed.
+#
+#   validators.sh desktop|metainfo|man SOURCE [QUORVANE]
+what=$1 src=$2 program=$3
+skip() { echo "skipped: $1 is not installed (make test installs $2)"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+case $what in
+  desktop)
+    command -v desktop-file-validate >/dev/null || skip desktop-file-validate desktop-file-utils
+    out=$(desktop-file-validate "$src/desktop/org.quorvane.Quorvane.desktop" 2>&1) || fail "$out"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    # The entry names the program and the icon the install provides.
+    grep -qx 'Exec=quorvane' "$src/desktop/org.quorvane.Quorvane.desktop" || fail "Exec is not quorvane"
+    grep -qx 'Icon=quorvane' "$src/desktop/org.quorvane.Quorvane.desktop" || fail "Icon is not quorvane"
+    grep -qx 'Categories=Game;LogicGame;' "$src/desktop/org.quorvane.Quorvane.desktop" || fail "not in Game and LogicGame"
+    ;;
+  metainfo)
+    command -v appstreamcli >/dev/null || skip appstreamcli appstream
+    out=$(appstreamcli validate --no-net --no-color "$src/desktop/org.quorvane.Quorvane.metainfo.xml" 2>&1) ||
+      fail "appstreamcli validate: $out"
+    if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli reports errors or warnings"; fi
+    ;;
+  man)
+    command -v man >/dev/null || skip man man-db
+    for page in quorvane.6 dari8-paths.6; do
+      warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$src/desktop/$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "$page: $warnings"
+      text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$src/desktop/$page" 2>/dev/null)
+      for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS"; do
+        grep -qx "$section" <<<"$text" || fail "$page has no $section section"
+      done
+    done
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$src/desktop/quorvane.6" 2>/dev/null)
+    for section in FILES ENVIRONMENT; do grep -qx "$section" <<<"$text" || fail "quorvane.6 has no $section section"; done
+    # Every option the program's --help lists is in the page.
+    options=$("$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+    [ -n "$options" ] || fail "$program --help lists no options"
+    for option in $options; do
+      grep -q -- "$option" <<<"$text" || fail "quorvane.6 does not tell $option"
+    done
+    ;;
+  *) fail "usage: validators.sh desktop|metainfo|man SOURCE" ;;
+esac
+echo "$what: valid"

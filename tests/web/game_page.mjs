@@ -1,0 +1,204 @@
+// What the browser tests know of the game's page: its colours, where the
+// menu and the Dizu 9 board put things, the stored best times, and a few
+// steps of play, each given the press to play with (a click or a tap).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+// Colours as the page shows them (the game's palette after start-up).
+export const BLUE_BG = 0x0000aa, GREY = 0xaaaaaa, WHITE = 0xffffff, BLACK = 0x000000, TEXT_BLUE = 0x0000aa;
+export const MARKED = 0x55ffff;  // colour 11
+export const YELLOW = 0xffff55;
+
+export const STORE_KEY = 'quorvane.QV1.SAV';
+
+// The page's address: file:// for a path, with its query.
+export function file_url(page_file, query = '') {
+  return 'file://' + path.resolve(page_file) + query;
+}
+
+// The Dizu 9 board a seed deals, from the headless runner (the same game
+// in every build), and its targets: interior squares whose 3x3 block holds
+// nine different numbers.
+export function dizu9_targets(runner, seed = 4242) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-board-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'script'), 'wait 100\nclick 320 132\nwait 500\ndump board.json\n');
+    execFileSync(process.execPath, [path.resolve(runner), '--headless', '--script', 'script', '--seed', String(seed)], { cwd: dir, stdio: 'ignore' });
+    const v = JSON.parse(fs.readFileSync(path.join(dir, 'board.json'), 'utf8')).dizu9.values;  // [row][column]
+    const targets = [];
+    for (let r = 1; r < 10; r++)
+      for (let c = 1; c < 15; c++) {
+        const block = new Set();
+        for (let dr = -1; dr <= 1; dr++) for (let dc = -1; dc <= 1; dc++) block.add(v[r + dr][c + dc]);
+        if (block.size === 9) targets.push([c, r]);
+      }
+    return targets;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+// Square (c, r) of the Dizu 9 board, away from its digit and outline.
+export const square = (c, r) => [86 + 30 * c, 35 + 22 * r];
+
+// A stored best-times image: "Q&V", version 1, ten rows of three names and
+// three times, the sum of the 24 ranked times. Row 0 of Dari 8 holds ADA in
+// 1:23; damaged, that time no longer matches the sum.
+export function saved_image(damaged = false) {
+  const b = new Uint8Array(428);
+  b.set([0x51, 0x26, 0x56, 1]);
+  let sum = 0;
+  for (let row = 0; row < 10; row++) {
+    const at = 4 + row * 42;
+    for (let j = 0; j < 3; j++) {
+      const t = row === 0 && j === 0 ? 123 : 9999;
+      if (row < 8) sum += t;
+      b[at + 36 + 2 * j] = t & 0xff;
+      b[at + 37 + 2 * j] = t >> 8;
+    }
+  }
+  b.set([0x41, 0x44, 0x41], 4);  // "ADA", the rest of the name zero
+  for (let k = 0; k < 4; k++) b[424 + k] = (sum >>> (8 * k)) & 0xff;
+  if (damaged) b[40] ^= 0x10;
+  return Buffer.from(b).toString('base64');
+}
+
+// Row `row` of a QV1.SAV image, one puzzle's column (0 Dari 8, 1 Dizu 9,
+// 2 Vuzo 10): the name up to its zero, and the time.
+export function image_entry(image, row, column) {
+  const at = 4 + row * 42;
+  const name = image.subarray(at + 12 * column, at + 12 * column + 12);
+  const end = name.indexOf(0);
+  return { name: name.subarray(0, end < 0 ? 12 : end).toString('latin1'),
+           time: image[at + 36 + 2 * column] | image[at + 37 + 2 * column] << 8 };
+}
+
+// The menu's "Instructions" and "Quit" buttons, and the left edge of its
+// best-times frame (a puzzle's screen has grey buttons there too).
+export async function menu_shown(p) {
+  return (await p.pixel(525, 327)) === GREY && (await p.pixel(410, 327)) === GREY && (await p.pixel(80, 200)) === YELLOW;
+}
+
+// The menu with its board drawn, the game waiting for a press.
+export async function menu_drawn(p, timeoutMs = 20000) {
+  await p.until('the menu', () => menu_shown(p), timeoutMs);
+  await p.settle('the menu to be drawn', () => menu_shown(p));
+}
+
+// Part of the canvas, as a string of colours.
+export async function region(p, x0, y0, x1, y1) {
+  return p.eval(`(() => {
+    const c = document.getElementById('qv-canvas'), k = c.width / 640, ky = c.height / 350;
+    const out = [];
+    for (let y = ${y0}; y < ${y1}; y++) for (let x = ${x0}; x < ${x1}; x++) {
+      const d = c.getContext('2d').getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * ky), 1, 1).data;
+      out.push(d[0] << 16 | d[1] << 8 | d[2]);
+    }
+    return out.join(',');
+  })()`);
+}
+// Row 0 of the best-times table, the Dari 8 and the Dizu 9 column, above
+// where the menu puts the game's pointer, (320,175).
+export const first_row = (p) => region(p, 82, 160, 232, 175);
+export const first_dizu9_row = (p) => region(p, 242, 160, 392, 175);
+
+export async function stored_image(p) {
+  const text = await p.eval(`localStorage.getItem('${STORE_KEY}')`);
+  return text === null ? null : Buffer.from(text, 'base64');
+}
+
+// The best-times file as the page's game has it now (its file system).
+export async function file_image(p) {
+  const text = await p.eval(`(() => {
+    try { const b = FS.readFile('/QV1.SAV'); let s = ''; for (const x of b) s += String.fromCharCode(x); return btoa(s); }
+    catch (e) { return null; }
+  })()`);
+  return text === null ? null : Buffer.from(text, 'base64');
+}
+
+// From the menu, a Dizu 9 board solved with press(x, y) (a click or a
+// tap) on every target and on "Check", up to the name entry.
+export async function win_dizu9(p, targets, press) {
+  assert.ok(targets.length > 0, 'the seed deals a board with targets');
+  await press(320, 132);
+  await p.settle('the Dizu 9 board', async () => (await p.pixel(...square(15, 10))) === WHITE);
+  for (const [c, r] of targets) {
+    await press(...square(c, r));
+    // Beside the press: the pointer's tip is on it.
+    await p.until(`square (${c},${r}) marked`, async () => (await p.pixel(square(c, r)[0] - 3, square(c, r)[1] - 3)) === MARKED);
+  }
+  await press(500, 335);  // Check
+  await p.settle('the name entry', async () => (await p.pixel(265, 105)) !== BLUE_BG && (await p.pixel(...square(0, 0))) === BLUE_BG, 10000);
+}
+
+// From the menu: "Quit" pressed with press(x, y), the farewell (a text
+// screen, 640 x 400), ended by end() (a key, a click, a tap); the page then
+// says the game has ended. One during the farewell's own half-second pause
+// is dropped: end() again until one is taken.
+export async function quit_game(p, press, end) {
+  await press(575, 333);
+  await p.until('the farewell', async () => (await p.eval(`document.getElementById('qv-canvas').height % 400 === 0`)));
+  assert.equal(await p.pixel(320, 100, 640, 400), TEXT_BLUE, 'the farewell box is blue');
+  assert.equal(await p.eval(`document.getElementById('qv-ended').hidden`), true, 'still showing the farewell');
+  const farewell_at = Date.now();
+  await p.until('the page to say the game has ended', async () => {
+    await end();
+    return p.eval(`!document.getElementById('qv-ended').hidden`);
+  }, 3000);
+  assert.ok(Date.now() - farewell_at < 4000, 'the farewell ended before its five seconds');
+  assert.match(await p.eval(`document.getElementById('qv-ended').textContent`), /The game has ended\./);
+}
+
+// A new viewport (see Page.view), once the page has laid the picture out
+// for it: the largest 4:3 box.
+export async function turn_to(p, view) {
+  await p.view(view);
+  const { width: w, height: h } = view;
+  await p.until(`the page at ${w} x ${h}`, async () => (await p.eval(`innerWidth`)) === w &&
+    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
+    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1, 3000);
+}
+
+// The canvas's box in the viewport, the fullscreen button's, and what the
+// page lets the browser do with it.
+export async function page_box(p) {
+  return p.eval(`(() => {
+    const c = document.getElementById('qv-canvas'), r = c.getBoundingClientRect();
+    const b = document.getElementById('qv-fullscreen'), br = b.getBoundingClientRect();
+    const s = document.scrollingElement, stage = getComputedStyle(document.getElementById('qv-stage'));
+    return { left: r.left, top: r.top, w: r.width, h: r.height, cw: c.width, ch: c.height,
+             vw: innerWidth, vh: innerHeight,
+             scroll: s.scrollHeight > s.clientHeight || s.scrollWidth > s.clientWidth,
+             select: getComputedStyle(document.body).userSelect, touchAction: stage.touchAction,
+             button: b.hidden ? null : { left: br.left, top: br.top, right: br.right, bottom: br.bottom,
+                                         faded: b.classList.contains('qv-faded') } };
+  })()`);
+}
+
+// The picture letterboxed: the largest 4:3 box, centred, drawn at a whole
+// multiple of the frame at least as large as its device pixels; nothing
+// scrolls or selects. Says whether the fullscreen button is over the
+// picture (it must then fade out: see button_fades).
+export async function assert_letterboxed(p, width, height, scale = 1) {
+  const box = await page_box(p);
+  const w = Math.min(width, Math.floor(height * 4 / 3)), h = Math.min(height, Math.floor(width * 3 / 4));
+  assert.deepEqual([box.vw, box.vh], [width, height], 'the viewport');
+  assert.ok(Math.abs(box.w - w) <= 1 && Math.abs(box.h - h) <= 1, `a ${w} x ${h} box: ${box.w} x ${box.h}`);
+  assert.ok(Math.abs(box.left - (width - box.w) / 2) <= 1 && Math.abs(box.top - (height - box.h) / 2) <= 1, 'centred');
+  assert.equal(box.cw % 640, 0);
+  assert.equal(box.ch % 350, 0);
+  assert.ok(box.cw >= box.w * scale - 1 && box.ch >= box.h * scale - 1, 'drawn at least at the shown size');
+  assert.equal(box.scroll, false, 'nothing scrolls');
+  assert.equal(box.select, 'none', 'no text selection');
+  assert.equal(box.touchAction, 'none', 'no zooming or panning by touch on the game');
+  const b = box.button;
+  const over = !!b && b.left < box.left + box.w && b.right > box.left && b.top < box.top + box.h && b.bottom > box.top;
+  return { box, over };
+}
+
+// Over the picture, the fullscreen button fades out while not used.
+export async function button_fades(p) {
+  await p.until('the fullscreen button to fade out', async () => (await page_box(p)).button.faded, 6000);
+}
