@@ -232,6 +232,42 @@ TEST_F(AwayHeadless, AButtonHeldWhenTheFocusGoesIsLetGoAndNoClickIsLostAfterward
   }
 }
 
+// The focus going while a puzzle button is still sinking: the cover comes
+// up inside the button's wait for its release. The press keeps the place it
+// was made at, so the click that ends the cover, made where a square or
+// "Quit" is under it, acts on nothing, then or after the button's own work.
+TEST_F(AwayHeadless, TheClickEndingACoverThatCameUpWhileAButtonSankActsOnNothing) {
+  struct Case {
+    const Puzzle& puzzle;
+    int press_x, press_y;  // the button pressed
+    int close_x, close_y;  // the closing click, over something that would act
+    const char* then;      // what the button opened closed again
+  } cases[] = {
+      {PUZZLES[1], 500, 335, 155, 85, ""},                                     // "Check"; square (2, 2)
+      {PUZZLES[0], 410, 335, 590, 335, "key x\nwait 300\nkey y\nwait 300\n"},  // "Help"; "Quit"
+      {PUZZLES[2], 85, 97, 590, 335, ""},                                      // "Ring One" anticlockwise; "Quit"
+  };
+  for (const Case& c : cases) {
+    for (int sinking_ms : {10, 100}) {
+      SCOPED_TRACE(std::string(c.puzzle.key) + ", away " + std::to_string(sinking_ms) + " ms into the press");
+      std::string away = name("away.json"), after = name("after.json");
+      auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
+      std::string script = std::string(c.puzzle.open) + "wait 1000\nmove " + at(c.press_x, c.press_y) + "down\nwait " +
+                           std::to_string(sinking_ms) + "\nfocus out\nwait 3000\ndump " + away +
+                           "\nup\nwait 100\nfocus in\nwait 500\nclick " + at(c.close_x, c.close_y) + "wait 4000\n" +
+                           c.then + "dump " + after + "\n";
+      qvtest::Outcome r = run_script(script);
+      ASSERT_EQ(r.status, 0) << r.err;
+      json::Value w = read_dump(away), a = read_dump(after);
+      EXPECT_TRUE(paused(w));
+      EXPECT_FALSE(paused(a));
+      ASSERT_TRUE(a.has(c.puzzle.key)) << "the puzzle is no longer shown";
+      EXPECT_EQ(a[c.puzzle.key]["phase"].string, "playing") << "given up";
+      if (c.puzzle.game == 2) EXPECT_EQ(a["dizu9"]["marked"][2][2].integer(), 0) << "the closing click marked a square";
+    }
+  }
+}
+
 TEST_F(AwayHeadless, VuzoTensClockRunsWhileThePressThatClosedItsPageIsHeld) {
   std::string start = name("start.json"), held = name("held.json"), after = name("after.json");
   qvtest::Outcome r = run_script(std::string(PUZZLES[2].open) +

@@ -120,6 +120,26 @@ TEST_F(Pause, TheCoverHidesEverythingAndTheScreenAndDrawingStateComeBackExactly)
   EXPECT_EQ(host::mouse.buttons, 0);
 }
 
+// Inside a button's wait for its release (the clock's mode 2) the press is
+// still being handled: the closing click leaves the reading it is judged by
+// where the press was made.
+TEST_F(Pause, WhileAPressIsHandledThePositionStaysWhereItWasRead) {
+  backend.move(1, 500, 335);
+  away_at(2);
+  back_at(3000);
+  backend.click(4000, 155, 85);
+  m_readloc();
+  m_readloc();
+  ASSERT_TRUE(host::away);
+  ASSERT_EQ(mse_xin, 500);
+  Show_time(2);
+  EXPECT_GE(backend.now(), 4000);
+  EXPECT_EQ(Paused, 0);
+  EXPECT_EQ(mse_xin, 500);
+  EXPECT_EQ(mse_yin, 335);
+  EXPECT_EQ(host::mouse.buttons, 0);
+}
+
 TEST_F(Pause, TheClockStandsStillWhileAwayAndGoesOnFromTheReturn) {
   // Ticks at 1 s and 2 s; away at 2.4 s for a minute.
   for (int64_t ms = 0; ms < 2400; ms += 100) {

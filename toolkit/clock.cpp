@@ -52,7 +52,7 @@ void Show_time(int16_t mode) {
   // gains or loses less than one second.
   // DEPARTURE: the clock stops and the board is covered while the window is away (DEPARTURES.md, Away and back).
   if (Away_from_game()) {
-    Pause_while_away();
+    Pause_while_away(mode);
     gettime(&timepr);
     Current_time = timepr.sec;
     return;

@@ -62,12 +62,13 @@ static void Wait_for_return(void) {
   }
 }
 
-void Pause_while_away(void) {
+void Pause_while_away(int16_t mode) {
   struct linesettingstype line_was;
   struct fillsettingstype fill_was;
   struct textsettingstype text_was;
   int colour_was = getcolor();
   int16_t shown_was = Shown_screen;
+  int16_t x_was = mse_xin, y_was = mse_yin;
 
   if (imagesize(0, 0, 639, 349) > sizeof Pausestore) return;
   getlinesettings(&line_was);
@@ -88,8 +89,16 @@ void Pause_while_away(void) {
   settextstyle(text_was.font, text_was.direction, text_was.charsize);
   settextjustify(text_was.horiz, text_was.vert);
   setcolor(colour_was);
-  // A press right after is judged where the pointer is now.
-  m_readloc();
+  // A press right after a wait's pause is judged where the pointer is now.
+  // A button held when the window went (let go then) is still being handled,
+  // and it and the buttons tested after it go by where it was pressed: the
+  // closing click must not become a click on what lies under the cover.
+  if (mode == 2) {
+    mse_xin = x_was;
+    mse_yin = y_was;
+  } else {
+    m_readloc();
+  }
 }
 
 }  // namespace qv
