@@ -139,13 +139,11 @@ static void Sweep_columns(void) {
 // the first such candidate, in its order, is the answer. A candidate is
 // given up as soon as it can no longer be a cheapest road: from the left,
 // once what it cost so far and the cheapest remainder from where it stands
-// come to more; from the right, once what it cost since the hex it stands
-// on comes to more than the cheapest remainder from that hex (by the
-// heading the road read backwards arrives there with), or what it cost so
-// far and the cheapest way to come to that hex from column 0 a column a
-// step come to more. (A cost above the cheapest is all that matters, so
-// this keeps the DOS program's answer, where a walk was given up only once
-// it cost as much as the best so far.) The step limit plays no part here:
+// come to more; the walks from the right are read backwards from the start
+// rows of the cheapest cost, all at once, keeping to cheapest roads. (A
+// cost above the cheapest is all that matters, so this keeps the DOS
+// program's answer, where a walk was given up only once it cost as much as
+// the best so far.) The step limit plays no part here:
 // a candidate has 16 steps; when the cheapest road of all is too long to
 // count, the exhaustive stage tries the candidates again in full.
 

@@ -249,6 +249,14 @@ TEST(Dari8Paths, CraftedBoardsGiveTheOdometersAnswer) {
   std::vector<int16_t> from_right{2, 1};
   for (int s = 2; s <= 16; s++) from_right.push_back(2);
 
+  // The same diagonal two rows higher, with its own trap, which leads the
+  // walk from the left down onto the lower diagonal: as cheap as both walks
+  // from the right, and tried before them.
+  std::vector<int16_t> higher;
+  for (int16_t h : diagonal) higher.push_back((int16_t)(h - 2 * HEX_COLS));
+  std::vector<int16_t> onto_lower{8, 1, 3, 2, 1};
+  for (int s = 5; s <= 16; s++) onto_lower.push_back(2);
+
   std::vector<int16_t> column_step = {0, 1, 3, 1, 3, 1, 3, 1, 3, 3, 1, 2, 1, 3, 1, 3, 1, 3};
 
   struct Case {
@@ -259,6 +267,9 @@ TEST(Dari8Paths, CraftedBoardsGiveTheOdometersAnswer) {
       {"a straight row cheapest", board_with(8, {{row_of(3), 2}}), {34, 1, straight_row(3)}},
       {"two equal rows: the upper", board_with(8, {{row_of(7), 2}, {row_of(3), 2}}), {34, 1, straight_row(3)}},
       {"only the greedy walk from the right", board_with(8, {{diagonal, 1}}), {17, 4, from_right}},
+      {"a walk from the left as cheap as two from the right",
+       board_with(8, {{diagonal, 1}, {higher, 1}}),
+       {17, 1, onto_lower}},
       {"all values equal", board_with(5, {}), {85, 1, straight_row(0)}},
       {"all 1s", board_with(1, {}), {17, 1, straight_row(0)}},
       {"all 8s", board_with(8, {}), {136, 1, straight_row(0)}},
