@@ -11,13 +11,8 @@ WORK=$(mktemp -d)
 XVFB_PID="" GAME_PID=""
 trap 'kill $GAME_PID $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 
-exec 9>"$WORK/display"
-Xvfb -displayfd 9 -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 9>&-
-for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/window/xvfb_lib.sh"
+start_xvfb 1280x1024x24
 
 (cd "$WORK" && exec "$QV" --data-dir . >/dev/null 2>&1 </dev/null) &
 GAME_PID=$!

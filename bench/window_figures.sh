@@ -28,13 +28,8 @@ stop_game() {
 }
 trap 'stop_game; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 
-exec 9>"$WORK/display"
-Xvfb -displayfd 9 -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 9>&-
-for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/window/xvfb_lib.sh"
+start_xvfb 1280x1024x24
 
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 # CPU nanoseconds of all the program's threads, to the nanosecond (a clock

@@ -5,8 +5,6 @@
 #include <png.h>
 #include <sys/wait.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_png.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -24,9 +23,8 @@ constexpr uint32_t BACKGROUND = 0x0000AA, DIGIT = 0x000055, SELECTED = 0x55FFFF,
 
 std::string tool() { return (fs::path(qvtest::binary()).parent_path() / "make_icons").string(); }
 
-struct Rgba {
+struct Rgba : qvtest::PngHeader {
   bool ok = false;
-  int width = 0, height = 0, color_type = -1, bit_depth = 0;
   std::vector<uint8_t> pixels;
   uint32_t rgb(int x, int y) const {
     const uint8_t* p = &pixels[((size_t)y * width + x) * 4];
@@ -35,38 +33,13 @@ struct Rgba {
   int alpha(int x, int y) const { return pixels[((size_t)y * width + x) * 4 + 3]; }
 };
 
+// An 8-bit RGBA PNG, read whole (every chunk's CRC checked); anything else
+// is not ok.
 Rgba read_rgba(const std::string& path) {
   Rgba r;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return r;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_bytep> rows;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    r.ok = false;
-    return r;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  r.width = (int)png_get_image_width(png, info);
-  r.height = (int)png_get_image_height(png, info);
-  r.color_type = png_get_color_type(png, info);
-  r.bit_depth = png_get_bit_depth(png, info);
-  if (r.color_type != PNG_COLOR_TYPE_RGBA || r.bit_depth != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return r;
-  }
-  r.pixels.assign((size_t)r.width * r.height * 4, 0);
-  rows.resize(r.height);
-  for (int y = 0; y < r.height; y++) rows[y] = r.pixels.data() + (size_t)y * r.width * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);  // reads the rest, checking every chunk's CRC
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  r.ok = true;
+  r.ok = qvtest::read_png(path, r, [&r](png_structp, png_infop) {
+    return r.color_type == PNG_COLOR_TYPE_RGBA && r.bit_depth == 8 ? &r.pixels : nullptr;
+  });
   return r;
 }
 

@@ -37,6 +37,18 @@ void chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
   put32(out, crc32_of(out.data() + at, body.size() + 4));
 }
 
+// A PNG's signature and its IHDR chunk: width x height, `depth` bits a
+// sample of colour type `colour_type`, deflate, no filter, no interlace.
+std::vector<uint8_t> signature_and_header(int width, int height, uint8_t depth, uint8_t colour_type) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  put32(header, (uint32_t)width);
+  put32(header, (uint32_t)height);
+  header.insert(header.end(), {depth, colour_type, 0, 0, 0});
+  chunk(png, "IHDR", header);
+  return png;
+}
+
 uint32_t adler32_of(const std::vector<uint8_t>& raw) {
   uint32_t a = 1, b = 0;
   for (uint8_t v : raw) {
@@ -185,12 +197,7 @@ std::vector<uint8_t> zlib_fixed(const std::vector<uint8_t>& raw) {
 }
 
 std::vector<uint8_t> plain_png(int width, int height, const uint8_t* indices, const uint32_t (&colours)[16]) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  put32(header, (uint32_t)width);
-  put32(header, (uint32_t)height);
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter, no interlace
-  chunk(png, "IHDR", header);
+  std::vector<uint8_t> png = signature_and_header(width, height, 4, 3);  // 4 bits, palette
 
   std::vector<uint8_t> palette;
   for (uint32_t c : colours) palette.insert(palette.end(), {(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c});
@@ -215,12 +222,7 @@ std::vector<uint8_t> plain_png(int width, int height, const uint8_t* indices, co
 }
 
 std::vector<uint8_t> plain_png_rgba(int width, int height, const uint8_t* rgba) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  put32(header, (uint32_t)width);
-  put32(header, (uint32_t)height);
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
-  chunk(png, "IHDR", header);
+  std::vector<uint8_t> png = signature_and_header(width, height, 8, 6);  // 8 bits, RGBA
 
   std::size_t row_bytes = (std::size_t)width * 4;
   std::vector<uint8_t> raw;

@@ -30,18 +30,9 @@ target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
 target_link_options(make_icons PRIVATE ${QV_NODE_PROGRAM})
 set_target_properties(make_icons PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
 
-# The splash picture the page carries inside it.
-add_executable(make_splash tools/make_splash.cpp)
+# The splash picture (CMakeLists.txt) the page carries inside it.
 target_link_options(make_splash PRIVATE ${QV_NODE_PROGRAM})
 set_target_properties(make_splash PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
-set(QV_WEB_SPLASH ${CMAKE_BINARY_DIR}/splash/TARVELIN.PCX)
-add_custom_command(
-  OUTPUT ${QV_WEB_SPLASH}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/splash
-  COMMAND make_splash ${QV_WEB_SPLASH}
-  DEPENDS make_splash
-  COMMENT "Making the splash picture for the page")
-add_custom_target(web_splash DEPENDS ${QV_WEB_SPLASH})
 
 file(GLOB QV_WEB_SOURCES CONFIGURE_DEPENDS platform/web/web_*.cpp)
 add_library(qvweb STATIC ${QV_WEB_SOURCES})
@@ -55,7 +46,7 @@ add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp app/hea
 # its script reader, dumps and snapshots, the wasm is a sixth smaller.
 target_link_libraries(quorvane_web PRIVATE qvgame qvweb)
 set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${QV_WEB_SITE})
-add_dependencies(quorvane_web web_splash icons)
+add_dependencies(quorvane_web splash icons)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its
 # turn (its default stack for that was too small for the game's deepest
 # waits). Only the game's reads and pauses and what calls them can be on
@@ -67,8 +58,8 @@ target_link_options(quorvane_web PRIVATE
   "-sASYNCIFY_REMOVE=[${QV_ASYNCIFY_REMOVE}]"
   --js-library ${QV_WEB_LIBRARY} --shell-file ${QV_WEB_SHELL}
   -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-  --embed-file ${QV_WEB_SPLASH}@/TARVELIN.PCX)
-set_property(TARGET quorvane_web PROPERTY LINK_DEPENDS "${QV_WEB_LIBRARY};${QV_WEB_SHELL};${QV_WEB_SPLASH}")
+  --embed-file ${QV_SPLASH}@/TARVELIN.PCX)
+set_property(TARGET quorvane_web PROPERTY LINK_DEPENDS "${QV_WEB_LIBRARY};${QV_WEB_SHELL};${QV_SPLASH}")
 
 # The rest of the site: the wasm as text for file://, the manifest, the
 # icons, and the service worker, whose cache is named after what it keeps.

@@ -10,53 +10,24 @@
 //   node browser_away_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { findChromium, launch, sleep } from './chromium.mjs';
+import { launch, screenAtFailure, skipWithoutChromium, sleep } from './chromium.mjs';
+import {
+  BLUE_BG, MARKED, STORE_KEY, WHITE, beside, check_dizu9, dizu9_targets, file_url, image_entry, mark_square, menu_drawn, open_dizu9,
+  square, stored_image,
+} from './game_page.mjs';
 
 const page_file = process.argv[2];
 const runner = process.argv[3];
-if (!findChromium()) {
-  console.log('skipped: chromium is not installed (make test installs it)');
-  process.exit(77);
-}
+skipWithoutChromium();
 const SEED = 4242;
 const AWAY_MS = 6000;
-const BLUE_BG = 0x0000aa, GREY = 0xaaaaaa, WHITE = 0xffffff, MARKED = 0x55ffff;
-
-// The board the seed deals, from the headless runner (the same game in
-// every build), and its targets, [column, row].
-function dizu9_targets() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-board-'));
-  try {
-    fs.writeFileSync(path.join(dir, 'script'), 'wait 100\nclick 320 132\nwait 500\ndump board.json\n');
-    execFileSync(process.execPath, [runner, '--headless', '--script', 'script', '--seed', String(SEED)],
-      { cwd: dir, stdio: 'ignore' });
-    const v = JSON.parse(fs.readFileSync(path.join(dir, 'board.json'), 'utf8')).dizu9.values;  // [row][column]
-    const targets = [];
-    for (let r = 1; r < 10; r++)
-      for (let c = 1; c < 15; c++) {
-        const block = new Set();
-        for (let dr = -1; dr <= 1; dr++) for (let dc = -1; dc <= 1; dc++) block.add(v[r + dr][c + dc]);
-        if (block.size === 9) targets.push([c, r]);
-      }
-    return targets;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-const square = (c, r) => [86 + 30 * c, 35 + 22 * r];  // away from its digit and outline
-const beside = (c, r) => [square(c, r)[0] - 3, square(c, r)[1] - 3];  // not under the pointer's tip
 const covered = async (p) => (await p.pixel(...square(0, 0))) === BLUE_BG && (await p.pixel(320, 175)) === WHITE;
 
 // The Dizu 9 time ranked first in the stored image, in seconds.
 async function stored_seconds(p) {
-  const text = await p.eval(`localStorage.getItem('quorvane.QV1.SAV')`);
-  assert.ok(text, 'a time is stored');
-  const b = Buffer.from(text, 'base64');
-  const t = b[4 + 38] | b[4 + 39] << 8;
+  const image = await stored_image(p);
+  assert.ok(image, 'a time is stored');
+  const t = image_entry(image, 0, 1).time;
   return Math.floor(t / 100) * 60 + t % 100;
 }
 
@@ -71,36 +42,30 @@ async function away_and_back(browser, during) {
   return Date.now() - start;
 }
 
-async function open_dizu9(browser, query) {
-  const p = await browser.openPage('file://' + path.resolve(page_file) + '?seed=' + SEED + query);
-  await p.until('the menu', async () => (await p.pixel(525, 327)) === GREY && (await p.pixel(410, 327)) === GREY, 20000);
-  await sleep(300);
-  await p.click(320, 132);
-  await p.until('the Dizu 9 board', async () => (await p.pixel(...square(15, 10))) === WHITE);
+// The press these steps play with: a click on the page.
+const click = (p) => (x, y) => p.click(x, y);
+
+async function open_board(browser, query) {
+  const p = await browser.openPage(file_url(page_file, '?seed=' + SEED + query));
+  await menu_drawn(p);
+  await open_dizu9(p, click(p));
   return p;
 }
 
-async function mark(p, [c, r]) {
-  await p.click(...square(c, r));
-  await p.until(`square (${c},${r}) marked`, async () => (await p.pixel(...beside(c, r))) === MARKED);
-}
-
 async function check_and_rank(p) {
-  await p.click(500, 335);
-  await p.until('the name entry', async () => (await p.pixel(265, 105)) !== BLUE_BG && (await p.pixel(...square(0, 0))) === BLUE_BG, 10000);
-  await sleep(300);
+  await check_dizu9(p, click(p));
   await p.type('Away');
   await p.key('Enter');
-  await p.until('the menu again', async () => (await p.pixel(525, 327)) === GREY, 10000);
+  await menu_drawn(p, 10000);
 }
 
-const targets = dizu9_targets();
+const targets = dizu9_targets(runner, SEED);
 assert.ok(targets.length > 1, 'seed deals a board with targets');
 const browser = await launch({ width: 1280, height: 720 });
 let p;
 try {
   // ---- Pausing: the first target held when the page goes.
-  p = await open_dizu9(browser, '');
+  p = await open_board(browser, '');
   const board_at = Date.now();
   await sleep(1500);
   const [hx, hy] = await p.clientPoint(...square(...targets[0]));
@@ -122,7 +87,7 @@ try {
   await sleep(500);
   assert.equal(await p.pixel(...beside(...targets[0])), MARKED, 'the held press counted as a click');
   assert.equal(await p.pixel(...beside(...targets[1])), WHITE, 'the closing click marked nothing');
-  for (const t of targets.slice(1)) await mark(p, t);
+  for (const t of targets.slice(1)) await mark_square(p, t, click(p));
   const check_at = Date.now();
   await check_and_rank(p);
   const t_pausing = await stored_seconds(p);
@@ -132,15 +97,15 @@ try {
   assert.ok(t_pausing <= Math.ceil(play_ms / 1000) + 2, `${t_pausing} s: the clock ran while the page was hidden`);
 
   // ---- The DOS clock: nothing covered, the time away counted.
-  await p.eval(`localStorage.removeItem('quorvane.QV1.SAV')`);
-  p = await open_dizu9(browser, '&dos-clock');
+  await p.eval(`localStorage.removeItem('${STORE_KEY}')`);
+  p = await open_board(browser, '&dos-clock');
   const dos_board_at = Date.now();
   await sleep(1500);
   let seen_board = false;
   await away_and_back(browser, async () => { seen_board = (await p.pixel(...square(0, 0))) === WHITE; });
   assert.ok(seen_board, 'with the DOS clock the board stays in sight');
   await sleep(300);
-  for (const t of targets) await mark(p, t);
+  for (const t of targets) await mark_square(p, t, click(p));
   const dos_check_at = Date.now();
   await check_and_rank(p);
   const t_dos = await stored_seconds(p);
@@ -148,7 +113,7 @@ try {
   assert.ok(t_dos >= Math.floor((dos_check_at - dos_board_at) / 1000) - 2, `${t_dos} s: the time away was not counted`);
   console.log('browser away test passed');
 } catch (e) {
-  try { await p.screenshot('browser_away_test_failure.png'); console.log('screen at the failure: browser_away_test_failure.png'); } catch {}
+  await screenAtFailure(p, 'browser_away_test');
   throw e;
 } finally {
   await browser.close();

@@ -10,14 +10,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { findChromium, launch } from './chromium.mjs';
+import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import { menu_drawn, quit_game } from './game_page.mjs';
 
 const page_file = process.argv[2];
-if (!findChromium()) {
-  console.log('skipped: chromium is not installed (make test installs it)');
-  process.exit(77);
-}
+skipWithoutChromium();
 const site = path.dirname(path.resolve(page_file));
 
 // What a static host does: the files as they are, with their types.
@@ -104,7 +101,7 @@ try {
   p.assertConsoleClean('after the farewell');
   console.log('browser served test passed');
 } catch (e) {
-  try { await p.screenshot('browser_served_test_failure.png'); console.log('screen at the failure: browser_served_test_failure.png'); } catch {}
+  await screenAtFailure(p, 'browser_served_test');
   throw e;
 } finally {
   await browser.close();

@@ -9,17 +9,14 @@
 //   node browser_storage_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
-import { findChromium, launch } from './chromium.mjs';
+import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import {
   dizu9_targets, file_image, file_url, first_dizu9_row, image_entry, menu_drawn, quit_game, stored_image, win_dizu9,
 } from './game_page.mjs';
 
 const page_file = process.argv[2];
 const runner = process.argv[3];
-if (!findChromium()) {
-  console.log('skipped: chromium is not installed (make test installs it)');
-  process.exit(77);
-}
+skipWithoutChromium();
 const url = file_url(page_file, '?seed=4242&no-splash');
 const targets = dizu9_targets(runner);
 
@@ -103,7 +100,7 @@ try {
   }
   console.log('browser storage test passed');
 } catch (e) {
-  try { await p.screenshot('browser_storage_test_failure.png'); console.log('screen at the failure: browser_storage_test_failure.png'); } catch {}
+  await screenAtFailure(p, 'browser_storage_test');
   throw e;
 } finally {
   await browser.close();

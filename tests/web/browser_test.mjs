@@ -9,7 +9,7 @@
 //   node browser_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
-import { findChromium, launch } from './chromium.mjs';
+import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import {
   BLACK, BLUE_BG, STORE_KEY, WHITE, assert_letterboxed, button_fades, dizu9_targets, file_url, first_dizu9_row,
   first_row, image_entry, menu_drawn, menu_shown, quit_game, region, saved_image, stored_image, turn_to, win_dizu9,
@@ -17,10 +17,7 @@ import {
 
 const page_file = process.argv[2];
 const runner = process.argv[3];
-if (!findChromium()) {
-  console.log('skipped: chromium is not installed (make test installs it)');
-  process.exit(77);
-}
+skipWithoutChromium();
 // The first visit shows the splash; the others start at the menu.
 const url = file_url(page_file, '?seed=4242');
 const quick_url = file_url(page_file, '?seed=4242&no-splash');
@@ -128,8 +125,7 @@ try {
   }
   console.log('browser test passed');
 } catch (e) {
-  // What the page showed when it went wrong, for a look.
-  try { await p.screenshot('browser_test_failure.png'); console.log('screen at the failure: browser_test_failure.png'); } catch {}
+  await screenAtFailure(p, 'browser_test');
   throw e;
 } finally {
   await browser.close();

@@ -11,7 +11,7 @@
 //   node browser_touch_test.mjs path/to/quorvane.html path/to/quorvane_node.js
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
-import { findChromium, launch } from './chromium.mjs';
+import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import {
   BLUE_BG, GREY, MARKED, WHITE, assert_letterboxed, dizu9_targets, file_url, first_dizu9_row, image_entry, menu_drawn, menu_shown, quit_game,
   region, stored_image, turn_to, win_dizu9,
@@ -19,10 +19,7 @@ import {
 
 const page_file = process.argv[2];
 const runner = process.argv[3];
-if (!findChromium()) {
-  console.log('skipped: chromium is not installed (make test installs it)');
-  process.exit(77);
-}
+skipWithoutChromium();
 const url = file_url(page_file, '?seed=4242&no-splash');
 const PORTRAIT = { width: 390, height: 844, scale: 3, mobile: true, touch: true };
 const LANDSCAPE = { width: 844, height: 390, scale: 3, mobile: true, touch: true };
@@ -127,7 +124,7 @@ try {
   p.assertConsoleClean('after playing again');
   console.log('browser touch test passed');
 } catch (e) {
-  try { await p.screenshot('browser_touch_test_failure.png'); console.log('screen at the failure: browser_touch_test_failure.png'); } catch {}
+  await screenAtFailure(p, 'browser_touch_test');
   throw e;
 } finally {
   await browser.close();

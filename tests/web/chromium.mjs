@@ -20,6 +20,19 @@ export function findChromium() {
   return null;
 }
 
+// A browser test without chromium skips itself: exit status 77.
+export function skipWithoutChromium() {
+  if (findChromium()) return;
+  console.log('skipped: chromium is not installed (make test installs it)');
+  process.exit(77);
+}
+
+// What the page showed when a test went wrong, for a look: NAME_failure.png.
+export async function screenAtFailure(page, name) {
+  const file = name + '_failure.png';
+  try { await page.screenshot(file); console.log('screen at the failure: ' + file); } catch {}
+}
+
 export async function launch({ width = 1280, height = 960 } = {}) {
   const bin = findChromium();
   if (!bin) throw new Error('no chromium');

@@ -42,6 +42,8 @@ export function dizu9_targets(runner, seed = 4242) {
 }
 // Square (c, r) of the Dizu 9 board, away from its digit and outline.
 export const square = (c, r) => [86 + 30 * c, 35 + 22 * r];
+// Beside it: off the pointer's tip, which stands on a square just pressed.
+export const beside = (c, r) => [square(c, r)[0] - 3, square(c, r)[1] - 3];
 
 // A stored best-times image: "Q&V", version 1, ten rows of three names and
 // three times, the sum of the 24 ranked times. Row 0 of Dari 8 holds ADA in
@@ -118,19 +120,32 @@ export async function file_image(p) {
   return text === null ? null : Buffer.from(text, 'base64');
 }
 
-// From the menu, a Dizu 9 board solved with press(x, y) (a click or a
-// tap) on every target and on "Check", up to the name entry.
-export async function win_dizu9(p, targets, press) {
-  assert.ok(targets.length > 0, 'the seed deals a board with targets');
+// From the menu, the Dizu 9 board, by press(x, y) (a click or a tap) on
+// its button.
+export async function open_dizu9(p, press) {
   await press(320, 132);
   await p.settle('the Dizu 9 board', async () => (await p.pixel(...square(15, 10))) === WHITE);
-  for (const [c, r] of targets) {
-    await press(...square(c, r));
-    // Beside the press: the pointer's tip is on it.
-    await p.until(`square (${c},${r}) marked`, async () => (await p.pixel(square(c, r)[0] - 3, square(c, r)[1] - 3)) === MARKED);
-  }
-  await press(500, 335);  // Check
+}
+
+// Square (c, r) pressed, and seen marked.
+export async function mark_square(p, [c, r], press) {
+  await press(...square(c, r));
+  await p.until(`square (${c},${r}) marked`, async () => (await p.pixel(...beside(c, r))) === MARKED);
+}
+
+// "Check" pressed on a solved board, up to the name entry.
+export async function check_dizu9(p, press) {
+  await press(500, 335);
   await p.settle('the name entry', async () => (await p.pixel(265, 105)) !== BLUE_BG && (await p.pixel(...square(0, 0))) === BLUE_BG, 10000);
+}
+
+// From the menu, a Dizu 9 board solved with press(x, y) on every target
+// and on "Check", up to the name entry.
+export async function win_dizu9(p, targets, press) {
+  assert.ok(targets.length > 0, 'the seed deals a board with targets');
+  await open_dizu9(p, press);
+  for (const target of targets) await mark_square(p, target, press);
+  await check_dizu9(p, press);
 }
 
 // From the menu: "Quit" pressed with press(x, y), the farewell (a text

@@ -25,28 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Start Xvfb on a display number it picks itself (so parallel tests never
-# meet) and point DISPLAY at it.
-start_xvfb() {
-  local size=${1:-1280x1024x24}
-  rm -f "$WORK/display"
-  exec 9>"$WORK/display"
-  Xvfb -displayfd 9 -nolisten tcp -noreset -screen 0 "$size" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec 9>&-
-  local i
-  for i in $(seq 1 300); do
-    if [ -s "$WORK/display" ]; then
-      export DISPLAY=":$(head -n1 "$WORK/display")"
-      unset WAYLAND_DISPLAY
-      return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$WORK/xvfb.log" >&2
-  fail "Xvfb did not start"
-}
+# start_xvfb [size]: the private X server.
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 
 # Start the game in the scratch folder; its output goes to files there.
 start_game() {
