@@ -2,6 +2,7 @@
 // check value over the times of the eight ranked rows. Everything on disk is
 // little-endian and written byte by byte, whatever the machine's byte order.
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -283,12 +284,30 @@ static bool Is_temp_name(const char* name) {
   return true;
 }
 
+// A save killed between giving its finished file its mode and the rename
+// leaves a temporary that has lost the no-permissions mark. It is still
+// ours when it holds a whole save file and the save that wrote it has
+// ended: the process named in it is gone, or is this one (a number used
+// again), which has no temporary of its own yet.
+static bool Is_finished_temp_of_the_dead(int dir, const char* name, const struct stat& st) {
+  if (st.st_size != SAVE_FILE_SIZE) return false;
+  long pid = std::strtol(name + sizeof TEMP_PREFIX - 1, nullptr, 10);
+  if (pid <= 0) return false;
+  if (pid != (long)getpid() && (kill((pid_t)pid, 0) == 0 || errno != ESRCH)) return false;
+  int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char head[4];
+  bool ours = read(fd, head, sizeof head) == (ssize_t)sizeof head && std::memcmp(head, "Q&V\1", 4) == 0;
+  close(fd);
+  return ours;
+}
+
 // DEPARTURE: a killed save's file goes at the next save, nothing else does (DEPARTURES.md, Two games, one file).
 // A save killed half-way leaves its temporary file behind. Only a save
 // that holds the folder's lock clears them, so none of them belongs to a save
 // still running; and it removes only what carries every mark of one of
-// ours: the name, a plain file with one link, made by this user, with no
-// permissions, no bigger than a save file.
+// ours: the name, a plain file with one link, made by this user, no bigger
+// than a save file, with no permissions (or whole, and its writer gone).
 static void Remove_stale_temps(int dir) {
   int scan = dup(dir);
   if (scan < 0) return;
@@ -302,7 +321,8 @@ static void Remove_stale_temps(int dir) {
     struct stat st;
     if (fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid()) continue;
-    if ((st.st_mode & 07777) != 0 || st.st_size > SAVE_FILE_SIZE) continue;
+    if (st.st_size > SAVE_FILE_SIZE) continue;
+    if ((st.st_mode & 07777) != 0 && !Is_finished_temp_of_the_dead(dir, entry->d_name, st)) continue;
     unlinkat(dir, entry->d_name, 0);
   }
   closedir(listing);

@@ -263,7 +263,9 @@ TEST_F(AwayHeadless, TheClickEndingACoverThatCameUpWhileAButtonSankActsOnNothing
       EXPECT_FALSE(paused(a));
       ASSERT_TRUE(a.has(c.puzzle.key)) << "the puzzle is no longer shown";
       EXPECT_EQ(a[c.puzzle.key]["phase"].string, "playing") << "given up";
-      if (c.puzzle.game == 2) EXPECT_EQ(a["dizu9"]["marked"][2][2].integer(), 0) << "the closing click marked a square";
+      if (c.puzzle.game == 2) {
+        EXPECT_EQ(a["dizu9"]["marked"][2][2].integer(), 0) << "the closing click marked a square";
+      }
     }
   }
 }

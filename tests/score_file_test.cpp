@@ -501,6 +501,36 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
   EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
 }
 
+// A save killed after giving its finished file its mode, just before the
+// rename, leaves a whole save file under our hidden name. It goes too, but
+// only once the process named in it has ended, and only when it holds a save.
+TEST_F(ScoreFile, AFinishedLeftoverGoesOnlyOnceItsWriterHasEnded) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  Bytes whole(428, 0);
+  std::memcpy(whole.data(), "Q&V\1", 4);
+  const Bytes other(428, 'x');
+  const std::string dead = ".QV1.SAV." + std::to_string(child) + ".new";
+  const std::string dead_other = ".QV1.SAV." + std::to_string(child + 100000) + ".new";
+  const std::string alive = ".QV1.SAV." + std::to_string(getppid()) + ".new";
+  const std::string mine = ".QV1.SAV." + std::to_string(getpid()) + ".new";
+  struct Case {
+    const std::string& name;
+    const Bytes& bytes;
+    bool removed;
+  } cases[] = {{dead, whole, true}, {mine, whole, true}, {alive, whole, false}, {dead_other, other, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Write_mode(c.name.c_str(), c.bytes, 0644);
+    Fill_table(NO_TIME);
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(access(c.name.c_str(), F_OK) != 0, c.removed);
+  }
+}
+
 // In a folder shared by all, another user's save leaves the super-user's
 // files alone, even a leftover that looks just like one of its own.
 TEST_F(ScoreFile, AnotherUsersSaveLeavesTheFilesOfOthersAlone) {
