@@ -24,6 +24,10 @@ TEST_PACKAGES := desktop-file-utils appstream man-db git
 DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
                 debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
 RUN_ARGS ?=
+# The window and page tests spend most of their time waiting on the clock,
+# not the processor, so the suite runs a couple more at once than there are
+# cores; the slow ones (COST in their CMakeLists) start first.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
 # make bench sets the window's figures beside this commit's build.
@@ -83,7 +87,7 @@ build-test: deps deps-web
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
-	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(TEST_JOBS)
 
 # The page and everything a static web host needs, in build/web/ (the
 # emscripten build itself in build/emscripten); the page also opens from
