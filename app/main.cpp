@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -209,8 +210,12 @@ int main(int argc, char** argv) {
       std::printf("\nBest times: %s\n", qv::Save_file());
     std::exit(0);
   }
-  host::seed_given = o.seed_given;
-  host::seed_value = o.seed;
+  // Every run knows its seed from the start, so that a dump or a recording
+  // can say it: without --seed, the low 16 bits of the clock's calendar
+  // time, as start-up took them on DOS (a headless run too, so runs started
+  // in different seconds deal different boards).
+  host::seed_given = true;
+  host::seed_value = o.seed_given ? o.seed : (uint16_t)std::time(nullptr);
   if (o.no_mouse) host::mouse.present = false;
   host::dos_clock = o.dos_clock;
 

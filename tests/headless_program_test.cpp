@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "headless_json.h"
 #include "headless_png.h"
+#include "support/dizu9_solution.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -155,6 +157,30 @@ TEST_F(HeadlessProgram, StartUpShowsTheMenuPage) {
   EXPECT_EQ(v["mouse"]["x"].integer(), 320);
   EXPECT_EQ(v["mouse"]["y"].integer(), 175);
   EXPECT_EQ(v["mouse"]["visible"].type, json::Value::Type::Bool);
+}
+
+// Without --seed a run takes the low 16 bits of the clock's calendar time,
+// as the window does, and says so in every dump: the same seed given back
+// deals the same Dizu 9 board.
+TEST_F(HeadlessProgram, ARunWithoutASeedTakesItFromTheClockAndShowsIt) {
+  const std::string open_dizu9 = "wait 300\nclick 320 132\nwait 400\ndump ";
+  std::string splash = name("splash.json"), drawn = name("drawn.json"), again = name("again.json");
+  auto clock_seed = [] { return (int64_t)(uint16_t)std::time(nullptr); };
+  int64_t before = clock_seed();
+  Outcome r = run_script("dump " + splash + "\n" + open_dizu9 + drawn + "\n");
+  int64_t after = clock_seed();
+  ASSERT_EQ(r.status, 0) << r.err;
+  json::Value s = read_dump(splash), d = read_dump(drawn);
+  int64_t seed = d["seed"].integer();
+  EXPECT_EQ(s["seed"].integer(), seed) << "known from the start";
+  EXPECT_TRUE(seed == before || seed == after) << seed << " not between " << before << " and " << after;
+
+  r = run_script(open_dizu9 + again + "\n", {"--seed", std::to_string(seed)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json::Value a = read_dump(again);
+  EXPECT_EQ(a["seed"].integer(), seed);
+  ASSERT_TRUE(d.has("dizu9") && a.has("dizu9"));
+  EXPECT_EQ(qvtest::grid_of(a["dizu9"]["values"]), qvtest::grid_of(d["dizu9"]["values"]));
 }
 
 TEST_F(HeadlessProgram, QuitFromTheMenuLeavesTheFarewell) {

@@ -7,8 +7,10 @@
 
 namespace qv::host {
 
-// Set from --seed: the puzzles' generator is seeded with seed_value instead
-// of the calendar time, to replay the same boards.
+// The seed of the run: from --seed, or else from the clock when the program
+// started. Start-up seeds the puzzles' generator with seed_value when it is
+// given, and otherwise (a run with no command line, as in the unit tests)
+// from the calendar time, which it then leaves here.
 extern bool seed_given;
 extern uint32_t seed_value;
 
