@@ -9,6 +9,7 @@
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screenstore.h"
@@ -85,6 +86,9 @@ void Game_init(void) {
   }
   srand(host::seed_value);
   for (i = 0; i < 100; i++) rand();
+  // DEPARTURE: a replay may begin at the menu, with the generator and the clock as they were (DEPARTURES.md, Replays).
+  for (uint64_t drawn = 100; drawn < host::resume_draws; drawn++) rand();
+  if (host::resume_clock_second >= 0) Current_time = (int16_t)host::resume_clock_second;
 
   Button_data();
 

@@ -183,6 +183,40 @@ TEST_F(HeadlessProgram, ARunWithoutASeedTakesItFromTheClockAndShowsIt) {
   EXPECT_EQ(qvtest::grid_of(a["dizu9"]["values"]), qvtest::grid_of(d["dizu9"]["values"]));
 }
 
+// A recording's first lines fix the run as the command line would: the
+// seed, the options and the time of day it started at.
+TEST_F(HeadlessProgram, AScriptsHeaderFixesTheRun) {
+  const std::string open_dizu9 = "wait 300\nclick 320 132\nwait 400\n";
+  std::string by_option = name("option.json"), by_header = name("header.json");
+  ASSERT_EQ(run_script(open_dizu9 + "dump " + by_option + "\n", {"--seed", "77"}).status, 0);
+  Outcome r = run_script("version 0.9\nseed 77\n" + open_dizu9 + "dump " + by_header + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("recorded by version 0.9"), std::string::npos) << r.err;
+  json::Value o = read_dump(by_option), h = read_dump(by_header);
+  EXPECT_EQ(h["seed"].integer(), 77);
+  EXPECT_EQ(qvtest::grid_of(h["dizu9"]["values"]), qvtest::grid_of(o["dizu9"]["values"]));
+
+  Outcome clash = run_script("seed 77\n" + open_dizu9, {"--seed", "78"});
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.err.find("seed 77, not the --seed 78"), std::string::npos) << clash.err;
+
+  // --dos-clock: the clock runs on while away, and nothing covers the board.
+  std::string away = name("away.json");
+  ASSERT_EQ(run_script("option --dos-clock\n" + open_dizu9 + "focus out\nwait 3000\ndump " + away + "\n").status, 0);
+  json::Value a = read_dump(away);
+  EXPECT_FALSE(a.has("paused"));
+  EXPECT_GE(a["clock"][1].integer(), 3);
+
+  // The clock ticks on the seconds of the time of day: from 0.9 s into a
+  // second, Dizu 9 shows its first two seconds sooner.
+  std::string noon = name("noon.json"), half = name("half.json");
+  const std::string tick = open_dizu9 + "wait 350\ndump ";
+  ASSERT_EQ(run_script(tick + noon + "\n").status, 0);
+  ASSERT_EQ(run_script("time 12:00:00.900\n" + tick + half + "\n").status, 0);
+  EXPECT_EQ(read_dump(noon)["clock"][1].integer(), 1);
+  EXPECT_EQ(read_dump(half)["clock"][1].integer(), 2);
+}
+
 TEST_F(HeadlessProgram, QuitFromTheMenuLeavesTheFarewell) {
   std::string png = name("farewell.png"), dump = name("farewell.json");
   Outcome r = run_script(std::string(CLICK_MENU_QUIT) + OUTLAST_FAREWELL + "dump " + dump + "\nsnapshot " + png + "\n");
