@@ -80,12 +80,12 @@ int Quit_game(void) {
   Tell_save_place();
   // The licence in a line (the LICENSE file has the whole of it).
   gotoxy(9, 12);
-  cprintf("Quorvane is free software under the MIT licence: use, copy, change and");
+  cprintf("Quorvane is free software under the MIT licence: use, copy, change");
   gotoxy(9, 13);
   if (Save_place() == SAVE_IN_BROWSER)
-    cprintf("share it. Its full licence: the file LICENSE beside this page.");
+    cprintf("and share it. Its full licence: the file LICENSE beside this page.");
   else
-    cprintf("share it. Its full licence: LICENSE, or \"quorvane --version\".");
+    cprintf("and share it. Its full licence: LICENSE, or \"quorvane --version\".");
   gotoxy(9, 15);
   cprintf("Have a good day!");
 

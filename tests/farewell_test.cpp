@@ -53,8 +53,8 @@ TEST(Farewell, FramedBlueScreenWithBlinkingThanks) {
 // long, broken after a '/' when longer still), or in the browser; rows 12 and
 // 13 the licence and where its whole text is (the page has no --version).
 TEST(Farewell, TellsWhereTheTimesAreKeptAndTheLicence) {
-  const std::string licence = "Quorvane is free software under the MIT licence: use, copy, change and";
-  const std::string native = "share it. Its full licence: LICENSE, or \"quorvane --version\".";
+  const std::string licence = "Quorvane is free software under the MIT licence: use, copy, change";
+  const std::string native = "and share it. Its full licence: LICENSE, or \"quorvane --version\".";
   const std::string come_back = "Come back and beat them: every board is new each time you play.";
   const std::string deep = "/srv/games/players/someone-with-a-rather-long-name/saves/of/every/kind/quorvane";
   struct Case {
@@ -92,7 +92,7 @@ TEST(Farewell, TellsWhereTheTimesAreKeptAndTheLicence) {
        nullptr,
        {"Your best times are kept in this browser. Come back", "and beat them: every board is new each time you play.",
         ""},
-       "share it. Its full licence: the file LICENSE beside this page."},
+       "and share it. Its full licence: the file LICENSE beside this page."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +106,7 @@ TEST(Farewell, TellsWhereTheTimesAreKeptAndTheLicence) {
       EXPECT_EQ(row.substr(8, 70), c.rows[k] + std::string(70 - c.rows[k].size(), ' ')) << "row " << 9 + k;
       EXPECT_EQ((uint8_t)row[79], 186) << "the frame stands";
     }
-    EXPECT_EQ(Row(12).substr(8, 70), licence);
+    EXPECT_EQ(Row(12).substr(8, 70), licence + std::string(70 - licence.size(), ' '));
     EXPECT_EQ(Row(13).substr(8, 70), c.licence_where + std::string(70 - c.licence_where.size(), ' '));
   }
   Set_save_folder(".", ".");
