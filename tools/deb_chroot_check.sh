@@ -113,8 +113,9 @@ done
 step "lintian and autopkgtest, as root in the chroot"
 in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian autopkgtest' \
   >"$dir/tools.log" 2>&1 || { tail -n 20 "$dir/tools.log"; exit 1; }
-as_user lintian --pedantic --display-experimental --info "/build/$dsc" /build/quorvane_"$version"_*.deb \
-  >"$dir/lintian.txt" 2>&1 || true
+debs=$(cd "$root/build" && ls quorvane*_"$version"_*.deb | sed 's|^|/build/|')
+# shellcheck disable=SC2086 # one word a file
+as_user lintian --pedantic --display-experimental --info "/build/$dsc" $debs >"$dir/lintian.txt" 2>&1 || true
 if [ -s "$dir/lintian.txt" ]; then
   cat "$dir/lintian.txt"
   echo "FAIL: lintian has something to say"
@@ -125,5 +126,6 @@ t=$(seconds)
 deb=$(cd "$root/build" && ls quorvane_"$version"_*.deb)
 in_root autopkgtest --no-built-binaries "/build/$deb" "/build/quorvane-$upstream" -- null >"$dir/autopkgtest.log" 2>&1 ||
   { tail -n 30 "$dir/autopkgtest.log"; echo "FAIL: autopkgtest"; exit 1; }
-echo "autopkgtest: $(took "$t"); $(grep -E '^(headless|window)-smoke +' "$dir/autopkgtest.log" | tr -s ' ' | tr '\n' ';')"
+echo "autopkgtest: $(took "$t"); $(sed -n '/@@@ summary/,$p' "$dir/autopkgtest.log" | grep -E '^[a-z-]+ +[A-Z]+' |
+  tr -s ' ' | paste -sd ';')"
 echo "PASS (logs in $dir)"
