@@ -1,5 +1,5 @@
-// What the instruction pages share among themselves: the panel's layout,
-// the two waits, and each page's screens.
+// What the instruction pages share, the general page here and each puzzle's
+// page in its own folder: the panel's layout and the two waits.
 #pragma once
 #include <cstdint>
 
@@ -28,11 +28,5 @@ void Show_continue(void);
 void Release_click_wait(void);
 
 void Page_general(void);
-void Page_dari8(void);
-void Page_dizu9(void);
-void Page_vuzo10(void);
-
-void Demo_hex_field(void);
-void Demo_square_grid(void);
 
 }  // namespace qv

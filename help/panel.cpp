@@ -3,6 +3,7 @@
 #include "help/help.h"
 #include "help/pages.h"
 #include "toolkit/kit.h"
+#include "toolkit/puzzles.h"
 #include "toolkit/screenstore.h"
 #include "toolkit/wait.h"
 
@@ -32,6 +33,14 @@ void Show_continue(void) {
 }
 
 void Help(int16_t page) {
+  int16_t p;
+  void (*screens)(void) = nullptr;
+
+  // Page 0, or the puzzle's own page; none for a number no page has.
+  if (page == HELP_GENERAL) screens = Page_general;
+  for (p = 0; p < PUZZLE_COUNT; p++)
+    if (PUZZLES[p].help_page == page) screens = PUZZLES[p].show_help;
+
   setcolor(6);
   setfillstyle(1, 15);
   getimage(119, 59, 521, 261, Screenstore);
@@ -51,15 +60,11 @@ void Help(int16_t page) {
 
   Help_page = page;
   Help_screen = 1;
-  switch (page) {
-    case HELP_GENERAL: Page_general(); break;
-    case HELP_DARI8: Page_dari8(); break;
-    case HELP_DIZU9: Page_dizu9(); break;
-    case HELP_VUZO10: Page_vuzo10(); break;
+  if (screens) {
+    screens();
+  } else {
     // DEPARTURE: a page number with no page waits like any page (DEPARTURES.md, Instruction pages).
-    default:  // no such page: the empty panel still waits to be dismissed
-      Wait_key_or_click();
-      break;
+    Wait_key_or_click();  // the empty panel still waits to be dismissed
   }
   Help_screen = 0;
 
