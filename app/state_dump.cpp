@@ -10,7 +10,7 @@
 namespace qv::app {
 
 // The common fields, an instruction page when one is open, and the fields of
-// the screen that holds the display (Shown_screen): each screen's routine
+// the screen that holds the display (Dump_shown_screen): each screen's routine
 // writes its key only when that screen is the one.
 void write_game_state(dump::JsonWriter& out) {
   Dump_frame(out);

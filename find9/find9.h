@@ -24,7 +24,7 @@ extern uint8_t MARK9[NINE_COLUMNS][NINE_ROWS];
 constexpr int16_t NINE_OFF = 0;
 constexpr int16_t NINE_PLAYING = 1;
 constexpr int16_t NINE_REVEAL = 2;
-extern int16_t Nine_phase;
+extern int16_t Dump_nine_phase;
 
 // board.cpp: a new board from rand; whether a square is a target (an
 // interior square whose 3x3 block holds nine different numbers).

@@ -64,7 +64,7 @@ void Page_dizu9(void) {
   Wait_key_or_click();
 
   Clear_page();
-  Help_screen = 2;
+  Dump_help_screen = 2;
   Demo_square_grid();
   Show_continue();
   Release_click_wait();

@@ -79,7 +79,7 @@ static void Draw_menu(void) {
   Make_Button(BTN_MENU_QUIT);
   for (p = 0; p < PUZZLE_COUNT; p++) Make_Button(PUZZLES[p].menu_button);
   Game = GAME_MENU;
-  Shown_screen = SHOWN_NONE;
+  Dump_shown_screen = SHOWN_NONE;
 }
 
 void Opening_menu(void) {

@@ -6,7 +6,7 @@
 namespace qv {
 
 // The page being shown and its screen (1 or 2); screen 0 while none is.
-extern int16_t Help_page, Help_screen;
+extern int16_t Dump_help_page, Dump_help_screen;
 
 constexpr int16_t TEXT_X = 133;       // page text starts here
 constexpr int16_t FIRST_LINE_Y = 80;  // bottom of text line 1

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-int16_t Help_page = 0, Help_screen = 0;
+int16_t Dump_help_page = 0, Dump_help_screen = 0;
 
 const char CONTINUE_LINE[] = "              CLICK TO CONTINUE";
 
@@ -58,15 +58,15 @@ void Help(int16_t page) {
   Show_continue();
   setcolor(1);
 
-  Help_page = page;
-  Help_screen = 1;
+  Dump_help_page = page;
+  Dump_help_screen = 1;
   if (screens) {
     screens();
   } else {
     // DEPARTURE: a page number with no page waits like any page (DEPARTURES.md, Instruction pages).
     Wait_key_or_click();  // the empty panel still waits to be dismissed
   }
-  Help_screen = 0;
+  Dump_help_screen = 0;
 
   putimage(119, 59, Screenstore, 0);
 }

@@ -57,7 +57,7 @@ void Page_dari8(void) {
   Wait_key_or_click();
 
   Clear_page();
-  Help_screen = 2;
+  Dump_help_screen = 2;
   Demo_hex_field();
   Release_click_wait();
 }

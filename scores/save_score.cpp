@@ -57,7 +57,7 @@ static void Draw_entry_screen(void) {
   char place[16];
 
   cleardevice();
-  Shown_screen = SHOWN_NAME_ENTRY;
+  Dump_shown_screen = SHOWN_NAME_ENTRY;
   setcolor(15);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);
