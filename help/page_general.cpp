@@ -48,7 +48,7 @@ void Page_general(void) {
   Wait_key_or_click();
 
   Clear_page();
-  Help_screen = 2;
+  Dump_help_screen = 2;
   const char* lines[PAGE_LINES];
   for (int i = 0; i < PAGE_LINES; i++) lines[i] = Notice_lines[i];
   // DEPARTURE: the notice names where this build keeps the times (DEPARTURES.md, Where the files are).

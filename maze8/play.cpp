@@ -141,7 +141,7 @@ int16_t Check_score(void) {
   if (d <= 0) {
     outtextxy(320, 300, "CORRECT !!");
     delay(2000);
-    Dari8_phase = DARI8_OFF;  // the name entry has the screen now
+    Dump_dari8_phase = DARI8_OFF;  // the name entry has the screen now
     Save_score(COLUMN_DARI8, Finishing_time());
     return GAME_OVER;
   }
@@ -170,8 +170,8 @@ int16_t Hex_path(void) {
   Hex_screen();
   do result = Select_hex();
   while (result == 0);
-  Dari8_phase = DARI8_OFF;
-  Shown_screen = SHOWN_NONE;
+  Dump_dari8_phase = DARI8_OFF;
+  Dump_shown_screen = SHOWN_NONE;
   return result;
 }
 

@@ -51,7 +51,6 @@ void Set_save_in_browser(void) {
 int16_t Save_place(void) { return Place; }
 const char* Save_folder(void) { return Folder; }
 const char* Save_file(void) { return File; }
-const char* Save_file_shown(void) { return Shown; }
 
 int16_t Make_save_folder(void) {
   if (Place != SAVE_IN_FOLDER) return 0;

@@ -15,6 +15,7 @@
 #include "platform/screen/screen.h"
 #include "scores/save_place.h"
 #include "support/dump_fields.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/kit.h"

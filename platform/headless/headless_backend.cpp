@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/host/virtual_clock.h"
 
@@ -29,13 +30,14 @@ class HeadlessBackend : public host::VirtualClockBackend {
     return true;
   }
 
-  void input_read(host::Read) override {
+  void input_read(host::Read what) override {
     if (interrupted) host::close_now();
     now_ += 1;
     // Ended only by a read that finds nothing left: a read that ran the last
     // captures still returns to the program.
     if (todo_.empty() && (!waiting_ || now_ >= wait_until_)) host::close_now();
     step();
+    feed_.take(now_, what);
   }
 
   void pause(unsigned ms) override {
@@ -45,6 +47,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
     // changes at least 1 ms apart, as they would be between reads.
     for (;;) {
       Stop stop = step();
+      feed_.take_in_pause(now_);
       if (stop == Stop::Out) break;
       int64_t next = stop == Stop::Waiting ? wait_until_ : now_ + 1;
       if (stop == Stop::Changed && waiting_ && wait_until_ > next) next = wait_until_;
@@ -99,7 +102,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
         case Command::Kind::Key:
         case Command::Kind::Type:
         case Command::Kind::Focus:
-          apply(c);
+        case Command::Kind::Close:
+          push(c);
           anchor_ = now_;
           // A wait right after an input change counts from the change.
           if (!todo_.empty() && todo_.front().kind == Command::Kind::Wait) {
@@ -107,7 +111,6 @@ class HeadlessBackend : public host::VirtualClockBackend {
             todo_.pop_front();
           }
           return Stop::Changed;
-        case Command::Kind::Close: host::close_now();
       }
     }
   }
@@ -117,21 +120,20 @@ class HeadlessBackend : public host::VirtualClockBackend {
     wait_until_ = anchor_ + ms;
   }
 
-  static void apply(const Command& c) {
+  // The script's input, pushed into the feed at the moment it is due (the
+  // caller hands it over at once).
+  void push(const Command& c) {
+    using K = host::Event::Kind;
     switch (c.kind) {
-      case Command::Kind::Move: host::mouse_moved(c.x, c.y); break;
-      case Command::Kind::Down: host::mouse_button(c.button, true); break;
-      case Command::Kind::Up: host::mouse_button(c.button, false); break;
-      case Command::Kind::Key:
-        if (c.extended)
-          host::push_extended_key(c.code);
-        else
-          host::push_key(c.code);
-        break;
+      case Command::Kind::Move: feed_.push({K::Move, c.x, c.y}); break;
+      case Command::Kind::Down: feed_.push({K::Down, c.button}); break;
+      case Command::Kind::Up: feed_.push({K::Up, c.button}); break;
+      case Command::Kind::Key: feed_.push({c.extended ? K::ExtendedKey : K::Key, c.code}); break;
       case Command::Kind::Type:
-        for (char ch : c.text) host::push_key((unsigned char)ch);
+        for (char ch : c.text) feed_.push({K::Key, (unsigned char)ch});
         break;
-      case Command::Kind::Focus: host::focus_changed(c.away); break;
+      case Command::Kind::Focus: feed_.push({K::Focus, c.away ? 1 : 0}); break;
+      case Command::Kind::Close: feed_.push({K::Close}); break;
       default: break;
     }
   }
@@ -149,6 +151,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   }
 
   std::deque<Command> todo_;
+  host::EventFeed feed_{host::Source::Script};
   StateWriter game_state_;
   int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
   bool waiting_ = false;
