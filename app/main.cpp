@@ -12,6 +12,7 @@
 
 #include "app/data_folder.h"
 #include "app/headless_runner.h"
+#include "app/licence.h"
 #include "app/state_dump.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
@@ -42,7 +43,7 @@ constexpr const char USAGE[] =
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
     "  --help          show this help\n"
-    "  --version       show the version\n"
+    "  --version       show the version and the licence\n"
     "\n"
     "Script commands (blank lines and lines starting with # are skipped):\n"
     "  wait MS          let MS milliseconds of virtual time pass\n"
@@ -136,7 +137,7 @@ Options parse_options(int argc, char** argv) {
       o.help = true;
     } else if (name == "--version") {
       no_value();
-      std::printf("quorvane %s\n", qv::VERSION);
+      std::printf("quorvane %s\n%s\n\n%s", qv::VERSION, qv::app::LICENCE_LINE, qv::app::LICENCE_TEXT);
       std::exit(0);
     } else if (name == "--headless") {
       no_value();

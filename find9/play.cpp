@@ -71,13 +71,9 @@ void Play_nine(void) {
 
   for (;;) {
     Wait_press(WAIT_CLOCK);
-    if (Check_button(BTN_HELP)) {
-      // The page covers the board, and the dump leaves the board out until
-      // the page puts it back.
-      Dump_shown_screen = SHOWN_NONE;
-      Help(HELP_DIZU9);
-      Dump_shown_screen = SHOWN_DIZU9;
-    }
+    // The page lies over the board, which keeps the display (and its
+    // fields in the dump) as Dari 8's and Vuzo 10's do.
+    if (Check_button(BTN_HELP)) Help(HELP_DIZU9);
     if (Check_button(BTN_CHECK)) {
       int16_t n = Check_loc(1);
       if (n == 0) {

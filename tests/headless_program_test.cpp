@@ -75,7 +75,17 @@ TEST_F(HeadlessProgram, HelpAndVersionAnswer) {
 
   Outcome version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quorvane 1.1\n");
+  // The version, the licence in one line as the game's screens put it, then
+  // the licence's own words.
+  EXPECT_TRUE(
+      version.out.starts_with("quorvane 1.1\nQuorvane is free software under the MIT licence: use, copy, "
+                              "change and share it.\n\nMIT License\n"))
+      << version.out;
+  EXPECT_NE(version.out.find("Permission is hereby granted, free of charge, to any person"), std::string::npos);
+  EXPECT_TRUE(
+      version.out.ends_with("OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
+                            "SOFTWARE.\n"))
+      << version.out;
 }
 
 TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
