@@ -24,12 +24,14 @@ if [ "$("${git[@]}" rev-parse --show-toplevel 2>/dev/null)" != "$src" ]; then
 fi
 
 commit=$("${git[@]}" rev-parse HEAD)
-if [ "$mode" = --edits ]; then
+"${git[@]}" update-index -q --refresh >/dev/null || true  # a fresh copy's file times are no edits
+if [ "$mode" = --edits ] && ! "${git[@]}" diff --quiet HEAD --; then
   when=$("${git[@]}" log -1 --format=%cI HEAD)
   edited=$(GIT_AUTHOR_NAME=quorvane GIT_AUTHOR_EMAIL=quorvane GIT_AUTHOR_DATE=$when \
     GIT_COMMITTER_NAME=quorvane GIT_COMMITTER_EMAIL=quorvane GIT_COMMITTER_DATE=$when "${git[@]}" stash create)
-  [ -z "$edited" ] || commit=$edited
-elif [ -n "$mode" ]; then
+  [ -n "$edited" ] || { echo "make dist: git stash create made nothing of the edits" >&2; exit 1; }
+  commit=$edited
+elif [ -n "$mode" ] && [ "$mode" != --edits ]; then
   echo "usage: tools/make_dist.sh OUT [--edits]" >&2
   exit 2
 elif ! "${git[@]}" diff --quiet HEAD --; then
