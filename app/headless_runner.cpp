@@ -36,6 +36,7 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
                    (unsigned)h.seed, (unsigned)host::seed_value);
       std::exit(2);
     }
+    host::seed_given = true;
     host::seed_value = h.seed;
   }
   if (h.dos_clock) host::dos_clock = true;
@@ -53,6 +54,7 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
 std::unique_ptr<host::Backend> headless_runner(const std::string& script, bool script_given,
                                                const RunChoices& choices) {
   headless::RunSettings settings;
+  settings.captures = choices.captures;
   if (!script_given) return headless::make_backend(headless::Script{}, write_game_state, settings);
   auto file = std::make_unique<headless::ScriptFile>();
   if (!file->open(script)) {

@@ -5,8 +5,10 @@
 #include "frame/frame.h"
 #include "frame/version.h"
 #include "help/help.h"
+#include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
@@ -89,6 +91,8 @@ void Opening_menu(void) {
   Draw_menu();
 
   for (;;) {
+    // DEPARTURE: every game is recorded, its replay kept with a ranked time (DEPARTURES.md, Replays).
+    host::replay_may_begin(Current_time);
     Wait_press(WAIT_NO_CLOCK);
 
     // Tested in the order of their numbers, 21 to 25.

@@ -1,11 +1,13 @@
 // Ranking a solved puzzle's time among its eight best, and the screen where
 // the solver types a name for the new place.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
+#include "scores/replay_keep.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/puzzles.h"
@@ -41,7 +43,9 @@ static const char* Entry_name_text(void) {
 static void Keep_entry_on_close(void) {
   Store_entry();
   Note_unsaved(Entry_column, Entry_time, Entry_name_text());
-  Save_ranked();
+  host::time_ranked(Entry_column, Entry_time, Entry_name_text());
+  if (Save_ranked() == 0 && Keep_replay(Entry_column, Entry_place, Entry_time, Entry_name_text()) != 0)
+    std::fputs("quorvane: the replay of the time could not be kept\n", stderr);
 }
 
 // The name of the puzzle whose column of the table this is.
@@ -104,10 +108,10 @@ static void Read_name(void) {
 // before the game goes on. Ends on a key (left unread) or a click, after
 // its release, so the press cannot run on into the caller's next wait.
 // DEPARTURE: a time that cannot be saved is told (DEPARTURES.md, Best-times file).
-static void Tell_time_not_saved(void) {
-  Entry_phase = ENTRY_NOT_SAVED;
+static void Tell_not_saved(int16_t phase, const char* line) {
+  Entry_phase = phase;
   setcolor(15);
-  outtextxy(320, 200, "Your time could not be saved.");
+  outtextxy(320, 200, line);
   outtextxy(320, 300, "CLICK TO CONTINUE");
   rectangle(240, 290, 400, 310);
   Discard_keys();
@@ -142,9 +146,13 @@ int16_t Save_score(int16_t column, int16_t time) {
 
   Store_entry();
   Note_unsaved(column, time, Entry_name_text());
+  host::time_ranked(column, time, Entry_name_text());
   if (Save_ranked() != 0) {
-    Tell_time_not_saved();
+    Tell_not_saved(ENTRY_NOT_SAVED, "Your time could not be saved.");
     result = SCORE_RANKED_NOT_SAVED;
+  } else if (Keep_replay(column, Entry_place, time, Entry_name_text()) != 0) {
+    // DEPARTURE: a replay that cannot be kept is told; the time stays saved (DEPARTURES.md, Replays).
+    Tell_not_saved(ENTRY_REPLAY_NOT_KEPT, "The replay of your time could not be kept.");
   }
   Entry_phase = ENTRY_OFF;
   return result;

@@ -61,22 +61,38 @@ class HeadlessRun : public ::testing::Test {
   std::unique_ptr<qvtest::BackendScope> scope_;
 };
 
+// A read that finds something new is a millisecond; one that finds nothing
+// new sleeps, as a window's does, to the next second of the time of day or
+// the script's next command, whichever comes first.
 TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
-  start("wait 100000\n");
+  start("wait 100000\nwait 250\nkey a\n");
   auto t = b().time_of_day();
   EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 0, 0, 0}));
   EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME);
 
   b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 1) << "the first read of its kind finds something new";
   b().input_read(host::Read::Position);
-  EXPECT_EQ(b().now_ms(), 2);
+  EXPECT_EQ(b().now_ms(), 1000) << "nothing new: to the next second";
+  b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 2000) << "the read that woke at the second has seen it";
+  b().input_read(host::Read::Buttons);
+  EXPECT_EQ(b().now_ms(), 2001) << "but a read of another kind has not";
   b().pause(61234);
-  EXPECT_EQ(b().now_ms(), 61236);
+  EXPECT_EQ(b().now_ms(), 63235);
   t = b().time_of_day();
-  EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 1, 1, 23}));
-  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME + 61);
+  EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 1, 3, 23}));
+  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME + 63);
   b().pause(0);
-  EXPECT_EQ(b().now_ms(), 61236);
+  EXPECT_EQ(b().now_ms(), 63235);
+  // Second by second to the end of the long wait, then straight to the key.
+  int64_t reads = 0;
+  while (!host::key_waiting() && reads < 1000) {
+    b().input_read(host::Read::Position);
+    reads++;
+  }
+  EXPECT_EQ(b().now_ms(), 100250);
+  EXPECT_LT(reads, 2 * 40 + 4) << "a read a second, and one more after each";
 }
 
 TEST_F(HeadlessRun, OneInputChangePerRead) {

@@ -138,12 +138,6 @@ class ScriptFile : public CommandSource {
   std::unique_ptr<LineChecker> checker_;
 };
 
-// The name of a key as a script writes it ("Enter", "F3", "a") to its DOS
-// code; false for a name that is no key. key_name is the other way round
-// (empty for a code no name has).
-bool key_from_name(std::string_view name, int& code, bool& extended);
-std::string key_name(int code, bool extended);
-
 // A puzzle's name in a ranked line ("dari8", "dizu9", "vuzo10") and as a
 // player reads it ("Dari 8"), by column.
 const char* claim_game_word(int column);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 
@@ -57,6 +58,10 @@ int take_key() {
   return k;
 }
 void clear_keys() { keys.clear(); }
+size_t queued_key_count() { return keys.size(); }
+int queued_key(size_t i) { return i < keys.size() ? keys[i] : 0; }
+
+uint64_t random_draws = 0;
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {
@@ -102,7 +107,16 @@ void reset_mouse() {
 
 void set_close_hook(void (*hook)(void)) { close_hook = hook; }
 
+void replay_may_begin(int clock_second) { recorder().replay_may_begin(clock_second, random_draws); }
+void time_ranked(int column, int time, const char* name) { recorder().ranked(column, time, name, current->now_ms()); }
+const char* replay_of_ranked_game(int column, int time, const char* name, const char* title) {
+  static std::string kept;
+  kept = recorder().kept_replay(column, time, name, title);
+  return kept.empty() ? nullptr : kept.c_str();
+}
+
 void close_now() {
+  recorder().closed(current->now_ms());
   if (void (*hook)(void) = close_hook) {
     close_hook = nullptr;  // a hook that reads input again cannot loop here
     hook();
@@ -122,6 +136,7 @@ void display_lost() {
 }
 
 void end_program(int status) {
+  recorder().finish();
   std::fflush(stdout);
   current->finish(status);
   status = current->exit_status(status);

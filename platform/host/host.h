@@ -1,6 +1,7 @@
 // The platform's shared state between the kit, the console runtime, the
 // mouse driver and whichever backend runs: input, time, program end.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,11 @@ void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
 int take_key();  // 0 when the queue is empty
 void clear_keys();
+size_t queued_key_count();  // the codes waiting, an extended key's 0 too
+int queued_key(size_t i);   // the i-th of them, from the front
+
+// Numbers the random generator has given since it was last seeded.
+extern uint64_t random_draws;
 
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {

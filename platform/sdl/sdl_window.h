@@ -32,6 +32,7 @@ class SdlBackend : public host::Backend {
   void input_read(host::Read what) override;
   void pause(unsigned ms) override;
   int64_t now_ms() override;
+  int64_t start_of_day_ms() override { return 0; }
   host::TimeOfDay time_of_day() override;
   int64_t calendar_time() override;
   void warp_pointer(int x, int y) override;

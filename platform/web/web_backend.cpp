@@ -86,6 +86,8 @@ class WebBackend : public host::Backend {
     return (int64_t)(emscripten_get_now() - start);
   }
 
+  int64_t start_of_day_ms() override { return 0; }
+
   host::TimeOfDay time_of_day() override {
     int h = 0, m = 0, s = 0, ms = 0;
     qv_js_local_time(&h, &m, &s, &ms);
