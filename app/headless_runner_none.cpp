@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/capture_signal.h"
 #include "app/headless_runner.h"
 #include "app/verify.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<host::Backend> headless_runner(const std::string&, bool, const R
   std::fputs("quorvane: the page has no headless runner\n", stderr);
   std::exit(2);
 }
+
+void capture_on_signal(const std::string&) {}  // the page has no signals to take
 
 int verify_replays(const std::vector<std::string>&, const std::string&) {
   std::fputs("quorvane: the page cannot verify replays; the program can\n", stderr);

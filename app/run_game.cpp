@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/capture_signal.h"
 #include "frame/frame.h"
 #include "frame/version.h"
 #include "platform/host/host.h"
@@ -33,10 +34,12 @@ void start_recording(const std::string& path) {
   start.started = when;
   host::recorder().start(start);
   std::string error;
-  if (!path.empty() && !host::recorder().write_to(path, error)) {
+  if (path.empty()) return;
+  if (!host::recorder().write_to(path, error)) {
     std::fprintf(stderr, "quorvane: cannot write the recording %s: %s\n", path.c_str(), error.c_str());
     std::exit(2);
   }
+  capture_on_signal(path);
 }
 
 // The farewell stays up until a key, a click, a close or five seconds.

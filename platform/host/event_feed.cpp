@@ -20,6 +20,7 @@ void EventFeed::push(const Event& e) { queue_.push_back(e); }
 
 // DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
 bool EventFeed::take(int64_t now, std::optional<Read> by) {
+  if (by) take_capture_if_asked(now);
   bool any = false, moved = false;
   while (!queue_.empty()) {
     Event e = queue_.front();

@@ -63,6 +63,15 @@ int queued_key(size_t i) { return i < keys.size() ? keys[i] : 0; }
 
 uint64_t random_draws = 0;
 
+volatile std::sig_atomic_t capture_asked = 0;
+static void (*capture_hook)(int64_t) = nullptr;
+void set_capture_hook(void (*hook)(int64_t now)) { capture_hook = hook; }
+void take_capture_if_asked(int64_t now) {
+  if (!capture_asked) return;
+  capture_asked = 0;
+  if (capture_hook) capture_hook(now);
+}
+
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {
     screen::pointer_x = mouse.x;
