@@ -1,7 +1,11 @@
-// The screen number and the puzzle clock, as the dump shows them.
+// The screen number and the puzzle clock, as the dump shows them, and the
+// menu's focus while it shows.
 #include "frame/frame_dump.h"
 
+#include "frame/menu_keys.h"
+#include "toolkit/buttons.h"
 #include "toolkit/game.h"
+#include "toolkit/key_cursor.h"
 
 namespace qv {
 
@@ -12,6 +16,7 @@ void Dump_frame(dump::JsonWriter& out) {
   out.value((int)Bonus_time_min);
   out.value((int)Bonus_time_sec);
   out.end_array();
+  if (Game == GAME_MENU && Cursor_wanted) out.field("focus", Button_name[Menu_focus_button()]);
 }
 
 }  // namespace qv

@@ -5,12 +5,15 @@
 #include "dial10/dial10.h"
 #include "find9/find9.h"
 #include "frame/frame.h"
+#include "frame/menu_keys.h"
 #include "frame/version.h"
 #include "help/help.h"
 #include "maze8/maze8.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
+#include "toolkit/key_cursor.h"
+#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/shown.h"
@@ -78,16 +81,20 @@ static void Draw_menu(void) {
   for (i = BTN_INSTRUCTIONS; i <= BTN_VUZO10; i++) Make_Button(i);
   Game = GAME_MENU;
   Shown_screen = SHOWN_NONE;
+  Menu_keys_start();
 }
 
 void Opening_menu(void) {
-  int16_t hit, number;
+  int16_t hit, number, key;
 
   // The first drawing goes over whatever the splash left.
   Draw_menu();
 
   for (;;) {
-    Wait_press(WAIT_NO_CLOCK);
+    key = Wait_press_or_key(WAIT_NO_CLOCK);
+    // A key that only moves the focus leaves the pointer where it is.
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    if (key != 0 && !Menu_key(key)) continue;
 
     hit = 0;
     for (number = BTN_INSTRUCTIONS; number <= BTN_VUZO10 && hit == 0; number++) hit = Check_button(number);
@@ -98,7 +105,9 @@ void Opening_menu(void) {
       case BTN_INSTRUCTIONS:  // the pages put back what they covered
         Help(HELP_GENERAL);
         break;
-      case BTN_MENU_QUIT: return;
+      case BTN_MENU_QUIT:
+        Cursor_screen(nullptr);  // the farewell has no focus
+        return;
       case BTN_DARI8: Hex_path(); break;
       case BTN_DIZU9: Play_nine(); break;
       case BTN_VUZO10: Dial_10(); break;
@@ -109,6 +118,10 @@ void Opening_menu(void) {
     m_setloc(320, 175);
     if (hit >= BTN_DARI8) {
       // A puzzle has ended: show the board again with any new time on it.
+      // Keys still coming from the puzzle's last moments (a key held down)
+      // are not the menu's.
+      if (Keys_in_play())
+        while (kbhit()) getkey();
       cleardevice();
       Draw_menu();
     }

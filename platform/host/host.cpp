@@ -34,6 +34,7 @@ Mouse mouse;
 bool seed_given = false;
 bool away = false;
 bool dos_clock = false;
+bool dos = false;
 uint32_t seed_value = 0;
 std::string failure_reason;
 bool display_open = false;
