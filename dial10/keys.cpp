@@ -2,10 +2,10 @@
 // two buttons are framed; Left and Right press its buttons; and a key for
 // each of the other buttons.
 // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+#include "toolkit/keys.h"
 #include "dial10/dial.h"
 #include "toolkit/buttons.h"
 #include "toolkit/key_cursor.h"
-#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 
 namespace qv {

@@ -1,10 +1,10 @@
 // Dizu 9 from the keyboard: a cursor on a square that the arrows move, Space
 // or Enter for a click on its fill, and a key for each button.
 // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+#include "toolkit/keys.h"
 #include "find9/find9.h"
 #include "toolkit/buttons.h"
 #include "toolkit/key_cursor.h"
-#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 
 namespace qv {

@@ -16,8 +16,7 @@ static constexpr int16_t FOCUS_COLOUR = LIGHTGREEN;
 // The buttons in Tab's order: the puzzles along the top, then the two at
 // the bottom right.
 static constexpr int16_t FOCUS_BUTTONS = 5;
-static const int16_t FOCUS_BUTTON[FOCUS_BUTTONS] = {BTN_DARI8, BTN_DIZU9, BTN_VUZO10, BTN_INSTRUCTIONS,
-                                                    BTN_MENU_QUIT};
+static const int16_t FOCUS_BUTTON[FOCUS_BUTTONS] = {BTN_DARI8, BTN_DIZU9, BTN_VUZO10, BTN_INSTRUCTIONS, BTN_MENU_QUIT};
 // Where each arrow takes the focus from each button: along its row, or to
 // the button of the other row nearest below or above it.
 enum { GO_UP, GO_DOWN, GO_LEFT, GO_RIGHT };

@@ -1,11 +1,11 @@
 // Dari 8 from the keyboard: a cursor on a hex that the arrows move, Space or
 // Enter for a click on its label point, and a key for each button.
 // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+#include "toolkit/keys.h"
 #include "maze8/board.h"
 #include "maze8/screen.h"
 #include "toolkit/buttons.h"
 #include "toolkit/key_cursor.h"
-#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 
 namespace qv {
@@ -81,15 +81,14 @@ int16_t Hex_key(int16_t key) {
     case KEY_ENTER:
       if (!Cursor_wanted) return 0;
       Cursor_hide();
-      return Key_press_at((int16_t)(Anchor_x(Hex_cursor_col) + 19), (int16_t)(Anchor_y(Hex_cursor_row, Hex_cursor_col) + 1));
+      return Key_press_at((int16_t)(Anchor_x(Hex_cursor_col) + 19),
+                          (int16_t)(Anchor_y(Hex_cursor_row, Hex_cursor_col) + 1));
     case 'C': return Key_press_button(BTN_CHECK);
     case 'H': return Key_press_button(BTN_HELP);
     case 'Q':
       Cursor_drop();  // the game is over
       return Key_press_button(BTN_QUIT);
-    case 'X':
-      Cursor_hide();
-      return Key_press_button(BTN_CLEAR);
+    case 'X': Cursor_hide(); return Key_press_button(BTN_CLEAR);
     default: return 0;
   }
 }

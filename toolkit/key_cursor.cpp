@@ -40,7 +40,8 @@ void Cursor_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
   int16_t steps = Length(dx) > Length(dy) ? Length(dx) : Length(dy);
 
   if (steps == 0) return Cursor_pixel(x1, y1, colour);
-  for (int16_t i = 0; i <= steps; i++) Cursor_pixel((int16_t)(x1 + dx * i / steps), (int16_t)(y1 + dy * i / steps), colour);
+  for (int16_t i = 0; i <= steps; i++)
+    Cursor_pixel((int16_t)(x1 + dx * i / steps), (int16_t)(y1 + dy * i / steps), colour);
 }
 
 void Cursor_rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {

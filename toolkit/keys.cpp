@@ -22,7 +22,7 @@ int16_t Key_press_at(int16_t x, int16_t y) {
 int16_t Key_press_button(int16_t number) {
   if (number < 0 || number >= BUTTON_COUNT) return 1;
   return Key_press_at((int16_t)((Button[number][0] + Button[number][2]) / 2),
-               (int16_t)((Button[number][1] + Button[number][3]) / 2));
+                      (int16_t)((Button[number][1] + Button[number][3]) / 2));
 }
 
 }  // namespace qv
