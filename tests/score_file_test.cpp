@@ -22,6 +22,7 @@
 #include "platform/host/host.h"
 #include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "support/lock_holder.h"
 
 namespace qv {
 namespace {
@@ -767,42 +768,6 @@ TEST_F(ScoreFile, SaveRankedRanksTheNewTimesIntoTheFileAsItNowIs) {
 namespace qv {
 namespace {
 
-// A process beside the test that takes a lock and holds it until released.
-class Holder {
- public:
-  explicit Holder(bool (*take)()) {
-    int ready[2], go[2];
-    if (pipe(ready) != 0 || pipe(go) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(go[1]);
-      char c = take() ? 1 : 0;
-      if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) < 0) _exit(1);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(go[0]);
-    go_ = go[1];
-    char c = 0;
-    held_ = read(ready[0], &c, 1) == 1 && c == 1;
-    close(ready[0]);
-  }
-  ~Holder() { release(); }
-  void release() {
-    if (pid_ <= 0) return;
-    close(go_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-  bool held() const { return held_; }
-
- private:
-  pid_t pid_ = 0;
-  int go_ = -1;
-  bool held_ = false;
-};
-
 // Locks as someone who may only read the folder or the file can take them,
 // and as a game stopped in the middle of its save holds its turn.
 bool Lock_the_folder() { return flock(open(".", O_RDONLY | O_DIRECTORY), LOCK_EX) == 0; }
@@ -811,13 +776,11 @@ bool Read_lock_the_file() {
   l.l_type = F_RDLCK;
   return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_SETLK, &l) == 0;
 }
-bool Hold_a_saves_turn() {
-  struct flock l = {};
-  l.l_type = F_WRLCK;
-  return fcntl(open(SAVE_FILE_NAME, O_RDWR), F_OFD_SETLK, &l) == 0;
-}
 
 int64_t Now() { return host::backend().now_ms(); }
+
+using qvtest::Hold_a_saves_turn;
+using qvtest::Holder;
 
 class SaveTurns : public ScoreFile {
  protected:
