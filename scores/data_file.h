@@ -60,8 +60,11 @@ int Read_kept_copy(int dir, const Data_file& kind, unsigned char* buf);
 
 // During a held turn, before the write: removes what writes of `kind` that
 // were killed left behind, and nothing else (see leftovers.cpp); the old
-// bytes an in-place write kept only when the file is whole again.
-void Remove_leftovers(int dir, const Data_file& kind, bool file_whole);
+// bytes an in-place write kept only when the file is whole again. Whether
+// the file system keeps modes is MODES_UNKNOWN (then tried, if a leftover
+// needs it), MODES_KEPT or MODES_LOST.
+constexpr int MODES_UNKNOWN = -1, MODES_LOST = 0, MODES_KEPT = 1;
+void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes = MODES_UNKNOWN);
 
 // Whether the folder's file system keeps a file's mode (exFAT and FAT show
 // every file with the same one): tried on a file made and removed at once.

@@ -41,15 +41,14 @@ static bool Begins_as(int dir, const char* entry, const Data_file& kind) {
 // whole again); where the file system keeps no modes, whatever the name,
 // the owner and the writer's end say is ours. (A first save writes before
 // there is a file to take a turn at: its writer's life keeps its file.)
-void Remove_leftovers(int dir, const Data_file& kind, bool file_whole) {
+void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes) {
   int scan = dup(dir);
   DIR* listing = scan >= 0 ? fdopendir(scan) : nullptr;
   if (listing == nullptr) {
     if (scan >= 0) close(scan);
     return;
   }
-  rewinddir(listing);   // the copy of the descriptor shares where an earlier listing stopped
-  int modes_kept = -1;  // tried only once a leftover needs it
+  rewinddir(listing);  // the copy of the descriptor shares where an earlier listing stopped
   while (dirent* entry = readdir(listing)) {
     long new_writer = Writer_named(entry->d_name, kind.name, NEW_ENDING);
     long old_writer = Writer_named(entry->d_name, kind.name, OLD_ENDING);
@@ -61,8 +60,8 @@ void Remove_leftovers(int dir, const Data_file& kind, bool file_whole) {
     bool ours = (st.st_mode & 07777) == 0;
     if (!ours && old_writer != 0) ours = file_whole;
     if (!ours && new_writer != 0) {
-      if (modes_kept < 0) modes_kept = Modes_kept(dir, kind.name) ? 1 : 0;
-      ours = modes_kept == 0 || Begins_as(dir, entry->d_name, kind);
+      if (modes == MODES_UNKNOWN) modes = Modes_kept(dir, kind.name) ? MODES_KEPT : MODES_LOST;
+      ours = modes == MODES_LOST || Begins_as(dir, entry->d_name, kind);
     }
     if (ours) unlinkat(dir, entry->d_name, 0);
   }

@@ -1,7 +1,8 @@
 // The data folder the environment gives the whole program: an unusable
 // $XDG_DATA_HOME counts as unset, with a word on standard error (only a
-// --data-dir the player gave is a usage error), and the super-user started
-// with a player's HOME reads that player's times but writes nothing there.
+// --data-dir the player gave is a usage error), a folder missing above the
+// data folder is told at start-up, and the super-user started with a
+// player's HOME reads that player's times but writes nothing there.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -33,6 +34,7 @@ class DataFolder : public ::testing::Test {
 };
 
 TEST_F(DataFolder, AnUnusableXdgDataHomeCountsAsUnset) {
+  fs::create_directories("xdg");
   const std::string in_home = (home / ".local/share/quorvane/QV1.SAV").string();
   struct Case {
     const char* what;
@@ -74,6 +76,27 @@ TEST_F(DataFolder, AnUnusableXdgDataHomeCountsAsUnset) {
     }
   }
   unsetenv("XDG_DATA_HOME");
+}
+
+// Only the game's own folder is ever made: one missing above it is told as
+// the game starts, for the default folder and for a --data-dir alike.
+TEST_F(DataFolder, AMissingFolderAboveTheDataFolderIsToldAtStartUp) {
+  fs::remove_all(home / ".local");
+  unsetenv("XDG_DATA_HOME");
+  struct Case {
+    std::vector<std::string> args;
+    std::string warning;
+  } cases[] = {
+      {{"--help"}, "quorvane: ~/.local/share is not there, so no best time is saved until it is made\n"},
+      {{"--data-dir", fs::absolute("none/quorvane").string(), "--help"},
+       "quorvane: " + fs::absolute("none").string() + " is not there, so no best time is saved until it is made\n"},
+  };
+  for (const Case& c : cases) {
+    qvtest::Outcome r = qvtest::run_by_environment(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.warning);
+  }
+  EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 // sudo -E, or the super-user with HOME set: a folder made there would be

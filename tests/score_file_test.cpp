@@ -945,3 +945,36 @@ TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Where the file system keeps no modes (exFAT and FAT show every file
+// 0777), a killed save's half-written file cannot carry the no-permissions
+// mark: it goes by its name, its owner and its writer's end alone. Where
+// modes are kept, such a file (with permissions, not whole) is someone
+// else's.
+TEST_F(ScoreFile, WhereModesAreNotKeptALeftoverGoesByItsNameAndWriter) {
+  const unsigned char head[4] = {'Q', '&', 'V', 1};
+  const Data_file kind = {SAVE_FILE_NAME, head, 4, SAVE_FILE_SIZE};
+  const std::string dead = ".QV1.SAV." + std::to_string(Ended_process()) + "-x1Y2z3.new";
+  const std::string running = ".QV1.SAV." + std::to_string(getppid()) + "-x1Y2z3.new";
+  const char* others[] = {"QV1.SAV.backup", ".QV1.SAV.x1Y2z3.new"};
+  int dir = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  EXPECT_TRUE(Modes_kept(dir, SAVE_FILE_NAME)) << "this file system keeps modes";
+  EXPECT_EQ(Folder_entries(), std::vector<std::string>{}) << "the try leaves nothing";
+  for (int modes : {MODES_KEPT, MODES_LOST}) {
+    SCOPED_TRACE(modes == MODES_KEPT ? "modes kept" : "modes lost");
+    for (const std::string& n : {dead, running, std::string(others[0]), std::string(others[1])})
+      Write_mode(n.c_str(), Bytes(100, 'Q'), 0777);
+    Remove_leftovers(dir, kind, true, modes);
+    EXPECT_EQ(access(dead.c_str(), F_OK) != 0, modes == MODES_LOST);
+    EXPECT_EQ(access(running.c_str(), F_OK), 0) << "its writer still runs";
+    for (const char* n : others) EXPECT_EQ(access(n, F_OK), 0) << n;
+  }
+  close(dir);
+}
+
+}  // namespace
+}  // namespace qv
