@@ -53,7 +53,6 @@ void Set_save_in_browser(void) {
 int16_t Save_place(void) { return Place; }
 const char* Save_folder(void) { return Folder; }
 const char* Save_file(void) { return File; }
-const char* Save_file_shown(void) { return Shown; }
 
 void Refuse_saving(void) { Refused = true; }
 bool Saving_refused(void) { return Refused; }

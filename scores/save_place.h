@@ -18,9 +18,8 @@ bool Set_save_folder(const char* folder, const char* shown);
 void Set_save_in_browser(void);
 
 int16_t Save_place(void);
-const char* Save_folder(void);      // "." for SAVE_HERE and SAVE_IN_BROWSER
-const char* Save_file(void);        // "QV1.SAV", or the folder's QV1.SAV
-const char* Save_file_shown(void);  // Save_file() as the player reads it
+const char* Save_folder(void);  // "." for SAVE_HERE and SAVE_IN_BROWSER
+const char* Save_file(void);    // "QV1.SAV", or the folder's QV1.SAV
 
 // Makes the folder, private to the player, before a save; only the folder
 // itself, never a missing one above it. 0 when it is there, 1 when it
@@ -32,9 +31,10 @@ int16_t Make_save_folder(void);
 void Refuse_saving(void);
 bool Saving_refused(void);
 
-// Save_file_shown() in at most two lines of `width` characters (at most
-// SHOWN_LINE_MAX), broken after a '/' where it can be, cut short in the
-// middle with "..." when it is longer. Returns the number of lines.
+// Save_file() as the player reads it (with ~ for the home folder), in at
+// most two lines of `width` characters (at most SHOWN_LINE_MAX), broken
+// after a '/' where it can be, cut short in the middle with "..." when it
+// is longer. Returns the number of lines.
 constexpr int SHOWN_LINE_MAX = 80;
 int16_t Save_file_lines(int16_t width, char lines[2][SHOWN_LINE_MAX + 1]);
 

@@ -11,11 +11,11 @@
 #include "scores/name_entry.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/puzzles.h"
 #include "toolkit/shown.h"
 
 namespace qv {
 
-constexpr const char* PUZZLE_NAME[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
 constexpr const char* PLACE_NAME[RANKED_ROWS] = {"1st", "2cd", "3rd", "4th", "5th", "6th", "7th", "8th"};
 
 constexpr int16_t NAME_LENGTH = 10;
@@ -77,17 +77,26 @@ void Hold_finishing_time(int16_t column, int16_t time) {
   host::set_close_hook(Keep_times_on_close);
 }
 
+// The name of the puzzle whose column of the table this is.
+static const char* Column_puzzle_name(int16_t column) {
+  int16_t p;
+
+  for (p = 0; p < PUZZLE_COUNT; p++)
+    if (PUZZLES[p].score_column == column) return PUZZLES[p].name;
+  return "";
+}
+
 static void Draw_entry_screen(void) {
   char place[16];
 
   cleardevice();
-  Shown_screen = SHOWN_NAME_ENTRY;
+  Dump_shown_screen = SHOWN_NAME_ENTRY;
   setcolor(15);
   settextjustify(1, 1);
   settextstyle(0, 0, 1);
   rectangle(265, 95, 375, 115);
   outtextxy(320, 80, "Please enter your name:");
-  outtextxy(320, 130, PUZZLE_NAME[Entry_column]);
+  outtextxy(320, 130, Column_puzzle_name(Entry_column));
   std::strcpy(place, PLACE_NAME[Entry_place]);
   std::strcat(place, " Place");
   outtextxy(320, 145, place);

@@ -56,7 +56,9 @@ TEST_F(SavePlace, TheFirstSaveMakesThePrivateFolderAndTheFileIsReadBackFromThere
   ASSERT_TRUE(Set_save_folder(folder.c_str(), "~/.local/share/quorvane"));
   EXPECT_EQ(Save_place(), SAVE_IN_FOLDER);
   EXPECT_EQ(std::string(Save_file()), (folder / "QV1.SAV").string());
-  EXPECT_EQ(std::string(Save_file_shown()), "~/.local/share/quorvane/QV1.SAV");
+  char shown[2][SHOWN_LINE_MAX + 1];
+  ASSERT_EQ(Save_file_lines(SHOWN_LINE_MAX, shown), 1);
+  EXPECT_EQ(std::string(shown[0]), "~/.local/share/quorvane/QV1.SAV");
 
   EXPECT_EQ(Load(), 1) << "no file yet";
   EXPECT_FALSE(fs::exists(folder)) << "loading makes nothing";
