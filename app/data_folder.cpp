@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -31,22 +30,6 @@ std::string shown_path(const std::string& path) {
     return std::string("~").append(path, home.size());
   return path;
 }
-
-#ifndef __EMSCRIPTEN__
-// The save makes the game's own folder only: where the one above it is not
-// there, the player hears of it now rather than at the first time ranked.
-void tell_missing_parent(DataFolder& data) {
-  std::string parent = data.path, shown = data.shown;
-  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
-  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  size_t cut = parent.rfind('/'), shown_cut = shown.rfind('/');
-  if (cut == std::string::npos || cut == 0 || shown_cut == std::string::npos) return;
-  struct stat st;
-  if (stat(parent.substr(0, cut).c_str(), &st) == 0 || errno != ENOENT) return;
-  if (!data.warning.empty()) data.warning += "\nquorvane: ";
-  data.warning += shown.substr(0, shown_cut) + " is not there, so no best time is saved until it is made";
-}
-#endif
 
 }  // namespace
 
@@ -93,18 +76,13 @@ DataFolder default_data_folder() {
                     "(--data-dir DIR keeps them in DIR)";
     data.saves = false;
   }
-  if (data.saves) tell_missing_parent(data);
   return data;
 #endif
 }
 
 DataFolder named_data_folder(const std::string& folder) {
   if (folder == ".") return {".", ".", "", true};
-  DataFolder data{folder, shown_path(folder), "", true};
-#ifndef __EMSCRIPTEN__
-  tell_missing_parent(data);
-#endif
-  return data;
+  return {folder, shown_path(folder), "", true};
 }
 
 std::string installed_data_folder() {

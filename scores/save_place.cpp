@@ -2,6 +2,7 @@
 #include "scores/save_place.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -57,6 +58,19 @@ const char* Save_file(void) { return File; }
 void Refuse_saving(void) { Refused = true; }
 bool Saving_refused(void) { return Refused; }
 
+// Said once on standard error, the first time a save finds it so: the
+// name entry only says that the time could not be saved.
+static void Tell_missing_folder(void) {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  char above[PLACE_MAX + NAME_ROOM];
+  std::strcpy(above, Shown);
+  for (int cut = 0; cut < 2; cut++)  // the file's name, then the game's folder
+    if (char* slash = std::strrchr(above, '/')) *slash = '\0';
+  std::fprintf(stderr, "quorvane: %s is not there, so no best time is saved until it is made\n", above);
+}
+
 // DEPARTURE: only the game's own folder is made, never one above it (DEPARTURES.md, Where the files are).
 // A folder missing above it (~/.local, or a $XDG_DATA_HOME that is not
 // there) is left for the player to make: made here by someone else, the
@@ -79,7 +93,11 @@ int16_t Make_save_folder(void) {
     std::strcpy(parent, ".");
   else
     slash[slash == parent ? 1 : 0] = '\0';
-  if (stat(parent, &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return 1;
+  if (stat(parent, &st) != 0) {
+    if (errno == ENOENT) Tell_missing_folder();
+    return 1;
+  }
+  if (!S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return 1;
   if (mkdir(Folder, 0700) == 0) return 0;
   // Another game's first save made it a moment ago.
   return errno == EEXIST && stat(Folder, &st) == 0 && S_ISDIR(st.st_mode) ? 0 : 1;

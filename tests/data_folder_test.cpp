@@ -1,8 +1,8 @@
 // The data folder the environment gives the whole program: an unusable
 // $XDG_DATA_HOME counts as unset, with a word on standard error (only a
 // --data-dir the player gave is a usage error), a folder missing above the
-// data folder is told at start-up, and the super-user started with a
-// player's HOME reads that player's times but writes nothing there.
+// data folder is never made, and the super-user started with a player's
+// HOME reads that player's times but writes nothing there.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -78,25 +78,24 @@ TEST_F(DataFolder, AnUnusableXdgDataHomeCountsAsUnset) {
   unsetenv("XDG_DATA_HOME");
 }
 
-// Only the game's own folder is ever made: one missing above it is told as
-// the game starts, for the default folder and for a --data-dir alike.
-TEST_F(DataFolder, AMissingFolderAboveTheDataFolderIsToldAtStartUp) {
+// Only the game's own folder is ever made: with ~/.local/share missing, a
+// ranked time is refused (told on the name entry, and why on standard
+// error), and nothing is made in the home.
+TEST_F(DataFolder, AMissingFolderAboveTheDataFolderIsToldAndNeverMade) {
   fs::remove_all(home / ".local");
   unsetenv("XDG_DATA_HOME");
-  struct Case {
-    std::vector<std::string> args;
-    std::string warning;
-  } cases[] = {
-      {{"--help"}, "quorvane: ~/.local/share is not there, so no best time is saved until it is made\n"},
-      {{"--data-dir", fs::absolute("none/quorvane").string(), "--help"},
-       "quorvane: " + fs::absolute("none").string() + " is not there, so no best time is saved until it is made\n"},
-  };
-  for (const Case& c : cases) {
-    qvtest::Outcome r = qvtest::run_by_environment(c.args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, c.warning);
-  }
-  EXPECT_FALSE(fs::exists(home / ".local"));
+  const std::string dial = qvtest::name("dial.json"), entry = qvtest::name("entry.json");
+  qvtest::Outcome first =
+      qvtest::run_script(std::string(qvtest::OPEN_VUZO10) + "dump " + dial + "\n", {"--seed", "31"}, false);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "") << "nothing to tell before a time is ranked";
+  qvtest::Outcome won = qvtest::run_script(
+      qvtest::vuzo10_solved(qvtest::read_dump(dial)) + "wait 4500\ntype Me\nkey Enter\nwait 300\ndump " + entry + "\n",
+      {"--seed", "31"}, false);
+  ASSERT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(qvtest::read_dump(entry)["name_entry"]["phase"].string, "not saved");
+  EXPECT_EQ(won.err, "quorvane: ~/.local/share is not there, so no best time is saved until it is made\n");
+  EXPECT_TRUE(fs::is_empty(home));
 }
 
 // sudo -E, or the super-user with HOME set: a folder made there would be
