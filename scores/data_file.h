@@ -66,6 +66,13 @@ int Read_kept_copy(int dir, const Data_file& kind, unsigned char* buf);
 constexpr int MODES_UNKNOWN = -1, MODES_LOST = 0, MODES_KEPT = 1;
 void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes = MODES_UNKNOWN);
 
+// Writes `size` bytes as `kind`'s file in the folder `sub` of the data
+// folder (made, private to the player, when it is not there), as a save
+// writes QV1.SAV: during a turn of its own, after clearing what killed
+// writes of that kind left there. For the files kept beside the best times;
+// 0 when the file is whole on the disk.
+int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned char* bytes, int size);
+
 // Whether the folder's file system keeps a file's mode (exFAT and FAT show
 // every file with the same one): tried on a file made and removed at once.
 bool Modes_kept(int dir, const char* name);

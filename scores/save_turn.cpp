@@ -115,6 +115,23 @@ int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing) {
   }
 }
 
+int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned char* bytes, int size) {
+  Save_turn turn;
+  int16_t result = 1;
+  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
+    if (mkdirat(turn.dir, sub, 0700) == 0 || errno == EEXIST) {
+      int folder = openat(turn.dir, sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (folder >= 0) {
+        if (turn.table >= 0) Remove_leftovers(folder, kind, true);
+        result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
+        close(folder);
+      }
+    }
+  }
+  End_save_turn(&turn);
+  return result;
+}
+
 void End_save_turn(Save_turn* turn) {
   if (turn->table >= 0) close(turn->table);  // lets the lock go
   if (turn->dir >= 0) close(turn->dir);

@@ -978,3 +978,44 @@ TEST_F(ScoreFile, WhereModesAreNotKeptALeftoverGoesByItsNameAndWriter) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A file kept beside the best times, in a folder of the data folder: made
+// private on the first write, replaced whole by the next, written during a
+// turn (so it waits for a game stopped in the middle of its save), and the
+// leftovers of its own kind's killed writes cleared.
+using qvtest::Hold_a_saves_turn;
+using qvtest::Holder;
+
+TEST_F(ScoreFile, AFileBesideTheTableIsWrittenAsTheTableIs) {
+  const unsigned char head[2] = {'R', '1'};
+  const Data_file kind = {"one.rec", head, 2, 64};
+  const unsigned char first[] = {'R', '1', 'a'}, second[] = {'R', '1', 'b', 'c'};
+  Fill_table(NO_TIME);
+  ASSERT_EQ(Save(), 0);
+  ASSERT_EQ(Write_data_file("kept", kind, first, 3), 0);
+  struct stat st;
+  ASSERT_EQ(stat("kept", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(first, first + 3));
+
+  const std::string leftover = "kept/.one.rec." + std::to_string(Ended_process()) + "-a1B2c3.new";
+  Write_mode(leftover.c_str(), {'R'}, 0);
+  ASSERT_EQ(Write_data_file("kept", kind, second, 4), 0);
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
+  EXPECT_NE(access(leftover.c_str(), F_OK), 0);
+
+  Turn_wait_ms = 300;
+  {
+    Holder stuck(Hold_a_saves_turn);
+    ASSERT_TRUE(stuck.held());
+    EXPECT_EQ(Write_data_file("kept", kind, first, 3), 1);
+  }
+  Turn_wait_ms = 5000;
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
+}
+
+}  // namespace
+}  // namespace qv
