@@ -121,11 +121,12 @@ int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned c
   if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
     if (mkdirat(turn.dir, sub, 0700) == 0 || errno == EEXIST) {
       int folder = openat(turn.dir, sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (folder >= 0) {
+      struct stat st;
+      if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) {
         if (turn.table >= 0) Remove_leftovers(folder, kind, true);
         result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
-        close(folder);
       }
+      if (folder >= 0) close(folder);
     }
   }
   End_save_turn(&turn);
