@@ -159,7 +159,8 @@ MONKEY_EVENTS ?= 100000
 MONKEY_SEED ?= $(shell date +%s)
 STRESS_SAVES ?= 2000
 STRESS_KILLS ?= 400
-STRESS_SHARED_SAVES ?= 1000  # each of sixteen games: every time distinct
+# Each of sixteen games: 16,000 saves in all, every time distinct.
+STRESS_SHARED_SAVES ?= 1000
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
