@@ -59,6 +59,6 @@ int16_t Dial_key(int16_t key);
 
 // What the dump reports; DIAL_OFF while the dial is not on screen.
 constexpr int16_t DIAL_OFF = 0, DIAL_PLAYING = 1, DIAL_TURNING = 2, DIAL_FLASHING = 3, DIAL_REVEAL = 4;
-extern int16_t Dial_phase;
+extern int16_t Dump_dial_phase;
 
 }  // namespace qv

@@ -23,10 +23,10 @@ static const char* Phase_name(int16_t phase) {
 void Dump_vuzo10(dump::JsonWriter& out) {
   int16_t r, j;
 
-  if (Shown_screen != SHOWN_VUZO10) return;
+  if (Dump_shown_screen != SHOWN_VUZO10) return;
   out.key("vuzo10");
   out.begin_object();
-  out.field("phase", Phase_name(Dial_phase));
+  out.field("phase", Phase_name(Dump_dial_phase));
   out.key("rings");
   out.begin_array();
   for (r = 1; r <= RINGS; r++) {

@@ -11,10 +11,10 @@ namespace qv {
 void Dump_dizu9(dump::JsonWriter& out) {
   int16_t c, r;
 
-  if (Shown_screen != SHOWN_DIZU9) return;
+  if (Dump_shown_screen != SHOWN_DIZU9) return;
   out.key("dizu9");
   out.begin_object();
-  out.field("phase", Nine_phase == NINE_REVEAL ? "reveal" : "playing");
+  out.field("phase", Dump_nine_phase == NINE_REVEAL ? "reveal" : "playing");
   out.key("values");
   out.begin_array();
   for (r = 0; r < NINE_ROWS; r++) {

@@ -10,7 +10,7 @@
 namespace qv {
 
 static const char* Phase_name(void) {
-  switch (Dari8_phase) {
+  switch (Dump_dari8_phase) {
     case DARI8_BUILDING: return "building";
     case DARI8_PLAYING: return "playing";
     default: return "reveal";
@@ -20,7 +20,7 @@ static const char* Phase_name(void) {
 void Dump_dari8(dump::JsonWriter& out) {
   int16_t i, steps;
 
-  if (Shown_screen != SHOWN_DARI8) return;
+  if (Dump_shown_screen != SHOWN_DARI8) return;
   out.key("dari8");
   out.begin_object();
   out.field("phase", Phase_name());
@@ -28,7 +28,7 @@ void Dump_dari8(dump::JsonWriter& out) {
   out.begin_array();
   for (i = 1; i <= HEX_COUNT; i++) out.value((int)H_VALUE[i]);
   out.end_array();
-  if (Dari8_analysed) {
+  if (Dump_dari8_analysed) {
     out.field("min_score", (int)MIN_SCORE);
     out.field("min_path_dir", (int)MIN_PATH_DIR);
     out.key("min_path");
@@ -41,7 +41,7 @@ void Dump_dari8(dump::JsonWriter& out) {
   out.key("selected");
   out.begin_array();
   // While the board is being built the progress screen is up, not the board.
-  if (Dari8_phase != DARI8_BUILDING)
+  if (Dump_dari8_phase != DARI8_BUILDING)
     for (i = 1; i <= HEX_COUNT; i++)
       if (H_SELECTED[i]) out.value((int)i);
   out.end_array();

@@ -142,8 +142,9 @@ int16_t Check_score(void) {
   d = (int16_t)(SCORE - MIN_SCORE);
   if (d <= 0) {
     outtextxy(320, 300, "CORRECT !!");
+    Hold_finishing_time(COLUMN_DARI8, Finishing_time());  // a close in the pause keeps it
     delay(2000);
-    Dari8_phase = DARI8_OFF;  // the name entry has the screen now
+    Dump_dari8_phase = DARI8_OFF;  // the name entry has the screen now
     Save_score(COLUMN_DARI8, Finishing_time());
     return GAME_OVER;
   }
@@ -173,8 +174,8 @@ int16_t Hex_path(void) {
   Hex_keys_start();
   do result = Select_hex();
   while (result == 0);
-  Dari8_phase = DARI8_OFF;
-  Shown_screen = SHOWN_NONE;
+  Dump_dari8_phase = DARI8_OFF;
+  Dump_shown_screen = SHOWN_NONE;
   return result;
 }
 

@@ -10,8 +10,8 @@ constexpr int16_t DARI8_OFF = 0;
 constexpr int16_t DARI8_BUILDING = 1;
 constexpr int16_t DARI8_PLAYING = 2;
 constexpr int16_t DARI8_REVEAL = 3;
-extern int16_t Dari8_phase;
-extern int16_t Dari8_analysed;  // 1 once MIN_SCORE and MIN_PATH are final
+extern int16_t Dump_dari8_phase;
+extern int16_t Dump_dari8_analysed;  // 1 once MIN_SCORE and MIN_PATH are final
 
 // Interior colours of a hex, unselected and selected (H_SELECTED).
 constexpr int16_t HEX_UNSELECTED = 15;

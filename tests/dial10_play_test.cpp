@@ -389,7 +389,7 @@ TEST_F(DialPlay, TheInstructionPageComesBackToTheSameDial) {
     backend.at(t + 1500, [&] {
       after = dial_now();
       after_page = page_but_clock();
-      phase = Dial_phase;
+      phase = Dump_dial_phase;
     });
     t += 1600;
     give_up_and_continue();

@@ -385,7 +385,8 @@ TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
   Play_nine();
 
   EXPECT_NE(board_open, board_before) << "the page was open";
-  EXPECT_EQ(dump_open, "{}") << "the board is not on the screen";
+  EXPECT_NE(dump_open, "{}") << "the board keeps the display under its page";
+  EXPECT_EQ(dump_open, dump_after) << "the marks held under the page are the board's";
   EXPECT_NE(dump_after.find("\"phase\":\"playing\""), std::string::npos) << dump_after;
   EXPECT_EQ(board_after, board_before) << "the board and its mark come back";
   EXPECT_EQ(min_after, 0);

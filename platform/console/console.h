@@ -11,9 +11,6 @@ void textmode(int newmode);
 void textcolor(int newcolor);       // foreground 0..15, plus BLINK (128)
 void textbackground(int newcolor);  // 0..7
 void gotoxy(int col, int row);      // 1-based
-int wherex(void);
-int wherey(void);
-void clrscr(void);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

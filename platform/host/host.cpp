@@ -36,6 +36,8 @@ bool away = false;
 bool dos_clock = false;
 bool dos = false;
 uint32_t seed_value = 0;
+uint64_t resume_draws = 0;
+int resume_clock_second = -1;
 std::string failure_reason;
 bool display_open = false;
 int close_status = 0;
