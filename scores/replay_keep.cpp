@@ -4,7 +4,8 @@
 // They follow the board: a time that moves down a place renames its file,
 // one that leaves the board takes its file with it, so the folder never
 // holds more than the 24 ranked places. QV1.SAV is saved first and never
-// touched here, so keeping a replay cannot cost a time.
+// touched here, so keeping a replay cannot cost a time; the replays are
+// kept during a save's turn at the data folder, written as QV1.SAV is.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include "platform/host/services.h"
+#include "scores/beside_names.h"
+#include "scores/data_file.h"
 #include "scores/hi_score.h"
 #include "scores/replay_keep.h"
 #include "scores/save_place.h"
@@ -28,12 +31,15 @@ namespace qv {
 
 constexpr const char* REPLAY_GAME_WORD[3] = {"dari8", "dizu9", "vuzo10"};
 constexpr const char* REPLAY_GAME_NAME[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
+constexpr char REPLAY_FOLDER[] = "replays";
 constexpr char REPLAY_SUFFIX[] = ".txt";
-// A replay being written, or moving between names: hidden, with the game's
-// process number, so a killed game's leftover is known for one.
-constexpr char REPLAY_TEMP_PREFIX[] = ".replay.";
-constexpr int REPLAY_HEAD_BYTES = 4096;  // the ranked line is among the first lines
-constexpr int REPLAY_LOCK_WAIT_MS = 5000;
+constexpr unsigned char REPLAY_HEAD[] = "# Quorvane replay";
+constexpr int REPLAY_MAX_BYTES = 16 * 1024 * 1024;  // as much as a script may be
+// A replay moving between names: hidden, with the game's process number,
+// so a killed game's leftover is known for one.
+constexpr char REPLAY_MOVE_PREFIX[] = ".replay.";
+constexpr char REPLAY_MOVE_ENDING[] = ".move";
+constexpr int REPLAY_HEAD_BYTES = 4096;    // the ranked line is among the first lines
 constexpr int KEPT_MAX = RANKED_ROWS + 1;  // the board's column and the new one
 
 struct Kept_replay {
@@ -43,10 +49,6 @@ struct Kept_replay {
   char name[12];
   int16_t row;  // where it goes on the board, or -1
 };
-
-static int Replay_folder_path(char* out, size_t size) {
-  return std::snprintf(out, size, "%s/replays", Save_folder()) < (int)size ? 0 : 1;
-}
 
 // The part of a name a file name can carry: letters and digits, the rest
 // as '_'.
@@ -108,57 +110,46 @@ static int16_t Read_claim(int dir, const char* file, int16_t column, int16_t* ti
   return 1;
 }
 
-static int16_t Lock_replays(int dir) {
-  for (int waited = 0; waited < REPLAY_LOCK_WAIT_MS; waited++) {
-    if (flock(dir, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return 0;  // no locks here: go on without
-    struct timespec ms = {0, 1000000};
-    nanosleep(&ms, nullptr);
-  }
-  return 1;
+static bool Writer_gone(long pid) {
+  return pid > 0 && (pid == (long)getpid() || (kill((pid_t)pid, 0) != 0 && errno == ESRCH));
 }
 
-// A temporary of a game that has ended: a killed keep's leftover.
-static void Remove_stale_temps(int dir) {
+// What killed keeps left: a replay written beside its name, or one moving
+// between names, whose game has ended.
+static void Remove_stale_replays(int dir) {
   int again = dup(dir);
   DIR* listing = again < 0 ? nullptr : fdopendir(again);
   if (!listing) {
     if (again >= 0) close(again);
     return;
   }
-  size_t prefix = sizeof REPLAY_TEMP_PREFIX - 1;
+  size_t move_prefix = sizeof REPLAY_MOVE_PREFIX - 1;
   while (struct dirent* e = readdir(listing)) {
-    if (std::strncmp(e->d_name, REPLAY_TEMP_PREFIX, prefix) != 0) continue;
-    long pid = std::strtol(e->d_name + prefix, nullptr, 10);
-    if (pid <= 0 || pid == (long)getpid() || (kill((pid_t)pid, 0) != 0 && errno == ESRCH)) unlinkat(dir, e->d_name, 0);
+    const char* entry = e->d_name;
+    if (std::strncmp(entry, REPLAY_MOVE_PREFIX, move_prefix) == 0) {
+      size_t length = std::strlen(entry), ending = sizeof REPLAY_MOVE_ENDING - 1;
+      if (length > ending && std::strcmp(entry + length - ending, REPLAY_MOVE_ENDING) == 0 &&
+          Writer_gone(std::strtol(entry + move_prefix, nullptr, 10)))
+        unlinkat(dir, entry, 0);
+      continue;
+    }
+    // ".<name>.<process>-<random>.new", the name one of a kept replay's.
+    const char* txt = std::strstr(entry, ".txt.");
+    if (entry[0] != '.' || !txt) continue;
+    char name[256];
+    size_t n = (size_t)(txt - entry) + 3;
+    if (n >= sizeof name) continue;
+    std::memcpy(name, entry + 1, n);
+    name[n] = '\0';
+    bool ours = false;
+    for (int16_t column = 0; column < 3; column++) ours = ours || Place_of(column, name) >= 0;
+    if (ours && Writer_gone(Writer_named(entry, name, NEW_ENDING))) unlinkat(dir, entry, 0);
   }
   closedir(listing);
 }
 
-static int16_t Write_new_replay(int dir, const char* temp, const char* text, mode_t mode) {
-  int fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return 1;
-  size_t left = std::strlen(text);
-  const char* at = text;
-  bool ok = true;
-  while (left > 0 && ok) {
-    ssize_t n = write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      at += n;
-      left -= (size_t)n;
-    }
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok) unlinkat(dir, temp, 0);
-  return ok ? 0 : 1;
-}
-
 // The replays of the column on file, by their places, then the new one.
-static int Kept_of(int dir, int16_t column, Kept_replay* kept, const char* new_temp) {
+static int Kept_of(int dir, int16_t column, Kept_replay* kept) {
   int count = 0;
   int again = dup(dir);
   DIR* listing = again < 0 ? nullptr : fdopendir(again);
@@ -185,7 +176,7 @@ static int Kept_of(int dir, int16_t column, Kept_replay* kept, const char* new_t
       kept[j - 1] = t;
     }
   Kept_replay& k = kept[count];
-  std::snprintf(k.file, sizeof k.file, "%s", new_temp);
+  k.file[0] = '\0';
   k.place = RANKED_ROWS;
   k.row = -1;
   return count + 1;
@@ -201,9 +192,11 @@ static void Name_for_row(int16_t column, const Kept_replay& k, char* out, size_t
 }
 
 // Every kept replay of the column to the name of its place on the board as
-// the file now holds it; those whose time left it go. By way of temporary
-// names, so that no rename lands on a file still to move.
-static int16_t Follow_the_board(int dir, int16_t column, Kept_replay* kept, int count, const char* new_rest) {
+// the file now holds it, those whose time left it gone; by way of
+// temporary names, so that no rename lands on a file still to move. Then
+// the new one is written at its place's name. 0 when it is there.
+static int16_t Follow_the_board(int dir, int16_t column, Kept_replay* kept, int count, const char* new_rest,
+                                const char* text, bool locked) {
   for (int r = 0; r < RANKED_ROWS; r++) {
     char name[13];
     std::memcpy(name, hi_score[r].best_name[column], 12);
@@ -215,27 +208,28 @@ static int16_t Follow_the_board(int dir, int16_t column, Kept_replay* kept, int 
       break;
     }
   }
-  int16_t result = 0;
   char moving[KEPT_MAX][64];
-  for (int i = 0; i < count; i++) {
-    std::snprintf(moving[i], sizeof moving[i], "%s%ld.%d.move", REPLAY_TEMP_PREFIX, (long)getpid(), i);
-    if (kept[i].row < 0) {
+  int old = count - 1;  // the new one is last
+  for (int i = 0; i < old; i++) {
+    std::snprintf(moving[i], sizeof moving[i], "%s%ld.%d%s", REPLAY_MOVE_PREFIX, (long)getpid(), i, REPLAY_MOVE_ENDING);
+    if (kept[i].row < 0)
       unlinkat(dir, kept[i].file, 0);
-    } else if (renameat(dir, kept[i].file, dir, moving[i]) != 0) {
+    else if (renameat(dir, kept[i].file, dir, moving[i]) != 0)
       kept[i].row = -1;
-      if (kept[i].place == RANKED_ROWS) result = 1;
-    }
   }
-  for (int i = 0; i < count; i++) {
+  for (int i = 0; i < old; i++) {
     if (kept[i].row < 0) continue;
     char target[256];
     Name_for_row(column, kept[i], target, sizeof target, new_rest);
-    if (renameat(dir, moving[i], dir, target) != 0) {
-      unlinkat(dir, moving[i], 0);
-      if (kept[i].place == RANKED_ROWS) result = 1;
-    }
+    if (renameat(dir, moving[i], dir, target) != 0) unlinkat(dir, moving[i], 0);
   }
-  return result;
+  const Kept_replay& added = kept[old];
+  if (added.row < 0) return 0;  // its time is no longer on the board: nothing to keep
+  char target[256];
+  Name_for_row(column, added, target, sizeof target, new_rest);
+  Data_file kind = {target, REPLAY_HEAD, (int)sizeof REPLAY_HEAD - 1, REPLAY_MAX_BYTES};
+  if (locked) Remove_leftovers(dir, kind, true);
+  return Write_safely(dir, kind, (const unsigned char*)text, (int)std::strlen(text)) == 0 ? 0 : 1;
 }
 
 int16_t Keep_replay(int16_t column, int16_t place, int16_t time, const char* name) {
@@ -252,37 +246,29 @@ int16_t Keep_replay(int16_t column, int16_t place, int16_t time, const char* nam
   const char* text = host::replay_of_ranked_game(column, time, name, title);
   if (!text) return 0;
 
-  char folder[4200];
-  if (Replay_folder_path(folder, sizeof folder) != 0) return 1;
-  struct stat above;
-  mode_t folder_mode = stat(Save_folder(), &above) == 0 ? (above.st_mode & 0777) : 0700;
-  if (mkdir(folder, folder_mode) != 0 && errno != EEXIST) return 1;
-  int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return 1;
-  if (Lock_replays(dir) != 0) {
-    close(dir);
-    return 1;
-  }
-  Remove_stale_temps(dir);
-
-  struct stat table;
-  mode_t mode = stat(Save_file(), &table) == 0 ? (table.st_mode & 0666) : 0644;
-  char temp[64], player[12], rest[128];
-  std::snprintf(temp, sizeof temp, "%s%ld.new", REPLAY_TEMP_PREFIX, (long)getpid());
+  char player[12], rest[128];
   File_name_part(name, player);
   std::snprintf(rest, sizeof rest, "%dm%02ds-%s-%s%s", time / 100, time % 100, player, date, REPLAY_SUFFIX);
-  int16_t result = Write_new_replay(dir, temp, text, mode);
-  if (result == 0) {
-    // The board as the file holds it now: another game may have saved.
-    Reload_scores();
-    Kept_replay kept[KEPT_MAX];
-    int count = Kept_of(dir, column, kept, temp);
-    kept[count - 1].time = time;
-    std::snprintf(kept[count - 1].name, sizeof kept[count - 1].name, "%.10s", name);
-    result = Follow_the_board(dir, column, kept, count, rest);
+  Save_turn turn;
+  int16_t result = 1;
+  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0 &&
+      (mkdirat(turn.dir, REPLAY_FOLDER, 0700) == 0 || errno == EEXIST)) {
+    int dir = openat(turn.dir, REPLAY_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (dir >= 0 && fstat(dir, &st) == 0 && (st.st_mode & 0222) != 0) {
+      // Without the lock another game's keep may be under way.
+      if (turn.table >= 0) Remove_stale_replays(dir);
+      // The board as the file holds it now: another game may have saved.
+      Reload_scores();
+      Kept_replay kept[KEPT_MAX];
+      int count = Kept_of(dir, column, kept);
+      kept[count - 1].time = time;
+      std::snprintf(kept[count - 1].name, sizeof kept[count - 1].name, "%.10s", name);
+      result = Follow_the_board(dir, column, kept, count, rest, text, turn.table >= 0);
+    }
+    if (dir >= 0) close(dir);
   }
-  flock(dir, LOCK_UN);
-  close(dir);
+  End_save_turn(&turn);
   return result;
 }
 

@@ -85,8 +85,8 @@ step "dpkg-buildpackage -b as builder (uid $(in_root id -u builder)), with the t
 t=$(seconds)
 build build.log || { tail -n 40 "$dir/build.log"; echo "FAIL: the user's build (log: $dir/build.log)"; exit 1; }
 echo "built: $(took "$t"); tests: $(grep -E 'tests passed|tests failed' "$dir/build.log" | tail -n 1)"
-skipped=$(grep -c 'Skipped' "$dir/build.log" || true)
-echo "tests skipped: $skipped $(grep -E '\*\*\*Skipped|Skipped ' "$dir/build.log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | tr '\n' ' ')"
+skipped=$(grep -E '\*\*\*Skipped' "$dir/build.log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' || true)
+echo "tests skipped: $(grep -c . <<<"$skipped" || true) ($(paste -sd ' ' <<<"$skipped"))"
 mkdir -p "$dir/first"
 cp "$root/build/"quorvane_"$version"_*.deb "$dir/first/"
 

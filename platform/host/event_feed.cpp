@@ -98,12 +98,16 @@ EventFeed::Seen EventFeed::seen_now(int64_t second) const {
   return Seen{changes_, screen::serial, second, key_waiting()};
 }
 
-bool EventFeed::nothing_handed(Read what, int64_t second) const {
+bool EventFeed::same_as_seen(Read what, int64_t second) const {
   Seen now = seen_now(second);
   const Seen& seen = seen_[(int)what];
   if (what == Read::Keyboard && (now.keys || seen.keys)) return false;
   now.keys = seen.keys;
   return now == seen;
+}
+
+bool EventFeed::nothing_handed(Read what, int64_t second) const {
+  return idle_[(int)what] && same_as_seen(what, second);
 }
 
 bool EventFeed::nothing_new(Read what, int64_t now, int64_t second) const {
@@ -113,7 +117,10 @@ bool EventFeed::nothing_new(Read what, int64_t now, int64_t second) const {
   return due >= 0 && now < due;  // only an event waiting for its time is queued
 }
 
-void EventFeed::read_done(Read what, int64_t second) { seen_[(int)what] = seen_now(second); }
+void EventFeed::read_done(Read what, int64_t second) {
+  idle_[(int)what] = same_as_seen(what, second);
+  seen_[(int)what] = seen_now(second);
+}
 
 // What the queue holds is the window's own business: a replay hands each
 // line over when it is due, so its read sleeps whenever nothing was handed.

@@ -67,10 +67,13 @@ class EventFeed {
   // second of the game's clock, and nothing queued it could take now; for
   // the keyboard, no key waiting now nor when it last looked (a kbhit that
   // finds a key has its answer, and one after the getch that took the last
-  // key has a new one). Only then may a backend sleep in the read. A
-  // polling loop makes several kinds of read in turn, so each kind must see
-  // every change before a read of that kind may wait: a read that slept on
-  // a press the read before had taken would show it up to a second late.
+  // key has a new one); and its last read found nothing new either, so
+  // that only a polling loop waits, never a read the game makes once on
+  // its way (the kbhit of a loop that drops keys). Only then may a backend
+  // sleep in the read. A polling loop makes several kinds of read in turn,
+  // so each kind must see every change before a read of that kind may
+  // wait: a read that slept on a press the read before had taken would
+  // show it up to a second late.
   bool nothing_new(Read what, int64_t now, int64_t second) const;
   // The read finishes: what it saw is what its kind's next read compares with.
   void read_done(Read what, int64_t second);
@@ -92,6 +95,7 @@ class EventFeed {
     bool keys = false;  // a key was waiting
     bool operator==(const Seen&) const = default;
   };
+  bool same_as_seen(Read what, int64_t second) const;
   bool nothing_handed(Read what, int64_t second) const;
   Seen seen_now(int64_t wall_second) const;
 
@@ -100,7 +104,8 @@ class EventFeed {
   int64_t press_time_[3] = {0, 0, 0};
   uint64_t changes_ = 0;  // reads and pauses that handed events over, ever
   Seen seen_[READ_KINDS];
-  int64_t replay_wakes_ = -1;  // the read under way: -1, or where a replay's would wake at the latest
+  bool idle_[READ_KINDS] = {};  // the kind's last read found nothing new
+  int64_t replay_wakes_ = -1;   // the read under way: -1, or where a replay's would wake at the latest
 };
 
 }  // namespace qv::host

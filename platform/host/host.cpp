@@ -35,6 +35,7 @@ Mouse mouse;
 bool seed_given = false;
 bool away = false;
 bool dos_clock = false;
+bool dos = false;
 uint32_t seed_value = 0;
 uint64_t resume_draws = 0;
 int resume_clock_second = -1;
