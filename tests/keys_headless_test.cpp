@@ -50,18 +50,16 @@ json::Value first_look(const std::string& script, unsigned seed) {
   return read_dump(dump);
 }
 
-std::vector<std::pair<int, int>> dari8_path(unsigned seed) {
+// The cheapest path, as the reveal after "Q" selects it.
+std::vector<int> dari8_path(unsigned seed) {
   json::Value reveal = first_look("wait 300\nkey 1\nwait 500\nkey q\nwait 500\n", seed);
-  std::vector<std::pair<int, int>> hexes;
-  for (int i : integers(reveal["dari8"]["selected"])) hexes.push_back({(i - 1) / 17, (i - 1) % 17});
-  std::sort(hexes.begin(), hexes.end(),
-            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  std::vector<int> hexes = integers(reveal["dari8"]["selected"]);
   EXPECT_GE(hexes.size(), 17u) << "the reveal shows a path across";
   return hexes;
 }
 
 const Puzzle PUZZLES[] = {
-    {"Dari 8", "1", "dari8", 0, 2500, 0, [](unsigned seed) { return qvtest::dari8_keys(dari8_path(seed)); },
+    {"Dari 8", "1", "dari8", 0, 2500, 0, [](unsigned seed) { return qvtest::dari8_keys_for(dari8_path(seed)); },
      [](const json::Value& s, const qvtest::Keys&) {
        EXPECT_EQ(s["dari8"]["count"].integer(), s["dari8"]["min_score"].integer()) << "the cheapest path selected";
      }},

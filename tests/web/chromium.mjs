@@ -207,9 +207,11 @@ export class Page {
     await this.mouse('mouseMoved', cx, cy, { button: 'none' });
   }
 
-  // One key as a keyboard sends it: 'Enter', 'Backspace' or a character.
+  // One key as a keyboard sends it: 'Enter', 'Backspace', an arrow or a
+  // character.
   async key(k) {
-    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''] };
+    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''], ArrowLeft: [37, ''],
+      ArrowUp: [38, ''], ArrowRight: [39, ''], ArrowDown: [40, ''] };
     let code, text;
     if (special[k]) [code, text] = special[k];
     else { text = k; code = k.toUpperCase().charCodeAt(0); }
