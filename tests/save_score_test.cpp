@@ -357,5 +357,65 @@ TEST_F(SaveScore, ClosingTheWindowDuringTheEntryKeepsTheNameTypedSoFar) {
   EXPECT_EQ(row2[36] | row2[37] << 8, 400);
 }
 
+// Waits as the window and the page do: a read that host::read_may_wait
+// lets wait sleeps until new input comes or the seconds move on. Each
+// batch of keys typed is one change, as a batch of window events is.
+class WaitingBackend : public qvtest::ScriptedBackend {
+ public:
+  void type_batch(int64_t ms, const std::string& text) {
+    at(ms, [this, text] {
+      for (char ch : text) host::push_key((unsigned char)ch);
+      batches_++;
+    });
+  }
+
+  void input_read(host::Read what) override {
+    ScriptedBackend::input_read(what);
+    host::ReadSeen& last = seen_[(int)what];
+    if (host::read_may_wait(what, last, now_seen())) {
+      int64_t second = now() / 1000;
+      uint64_t batches = batches_;
+      while (now() / 1000 == second && batches_ == batches) advance(1);
+    }
+    last = now_seen();
+  }
+
+ private:
+  host::ReadSeen now_seen() const { return host::read_seen(batches_, now() / 1000); }
+  host::ReadSeen seen_[host::READ_KINDS];
+  uint64_t batches_ = 0;
+};
+
+// A phone's keyboard commits a picked word or a paste at once, and a
+// window's keys can come faster than the game reads them: the entry ends,
+// and the game goes on, as soon as the keys are read, never a second later
+// for each key left over. The keys arrive 50 ms into a second, where a
+// wait for the next second costs the most.
+TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* name;
+  } cases[] = {
+      {"a word of 17 letters at once", "Bartholomewsonian", "Bartholome"},
+      {"the same with Enter after it", "Bartholomewsonian\r", "Bartholome"},
+      {"a short name and Enter", "Ada\r", "Ada"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    WaitingBackend waiting;
+    qvtest::BackendScope inner{waiting};
+    Game = 2;
+    finish_at(1, 0);
+    waiting.advance(1000 - waiting.now() % 1000);
+    int64_t typed_at = waiting.now() + 50;
+    waiting.type_batch(typed_at, c.typed);
+    save_score();
+    EXPECT_STREQ(hi_score[0].best_name[1], c.name);
+    EXPECT_LT(waiting.now() - typed_at, 100) << "virtual ms from the keys to the end of the entry";
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -18,11 +18,13 @@ enum class Read { Keyboard, Position, Buttons };
 constexpr int READ_KINDS = 3;
 
 // What one kind of read last saw: the backend's count of input batches, the
-// screen's drawing serial and the second of the time of day. A read that
-// finds all three as its kind last saw them has nothing new and may wait.
+// screen's drawing serial, the second of the time of day and how many keys
+// the program had taken. A read that finds all four as its kind last saw
+// them has nothing new and may wait (see host::read_may_wait).
 struct ReadSeen {
   uint64_t changes = 0, serial = 0;
   int64_t second = -1;
+  uint64_t keys_taken = 0;
   bool operator==(const ReadSeen&) const = default;
 };
 

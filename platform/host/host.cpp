@@ -26,6 +26,7 @@ class QuietBackend : public VirtualClockBackend {
 QuietBackend quiet;
 Backend* current = &quiet;
 std::deque<int> keys;
+uint64_t taken = 0;
 void (*close_hook)(void) = nullptr;
 
 }  // namespace
@@ -52,9 +53,21 @@ int take_key() {
   if (keys.empty()) return 0;
   int k = keys.front();
   keys.pop_front();
+  taken++;
   return k;
 }
-void clear_keys() { keys.clear(); }
+void clear_keys() {
+  taken += keys.size();
+  keys.clear();
+}
+uint64_t keys_taken() { return taken; }
+
+ReadSeen read_seen(uint64_t changes, int64_t second) { return ReadSeen{changes, screen::serial, second, taken}; }
+
+bool read_may_wait(Read what, const ReadSeen& last, const ReadSeen& now) {
+  if (what == Read::Keyboard && !keys.empty()) return false;
+  return now == last;
+}
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {

@@ -327,7 +327,7 @@ struct SdlBackend::Looking {
   }
 };
 
-host::ReadSeen SdlBackend::now_seen() { return host::ReadSeen{changes_, screen::serial, wall_ms() / 1000}; }
+host::ReadSeen SdlBackend::now_seen() { return host::read_seen(changes_, wall_ms() / 1000); }
 
 // A polling loop reads the position, then the buttons (then perhaps the
 // keyboard), over and over. Whatever one read takes in, the reads of the
@@ -340,7 +340,7 @@ void SdlBackend::input_read(host::Read what) {
   if (pump_events(true)) changes_++;
   present_if_due(now_ms());
   host::ReadSeen& seen = seen_[(int)what];
-  if (now_seen() == seen) {
+  if (host::read_may_wait(what, seen, now_seen())) {
     // Nothing new for this kind of read: sleep until something can be.
     // (The time is taken after presenting, which can take a while.)
     int64_t now = now_ms();

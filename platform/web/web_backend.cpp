@@ -58,7 +58,7 @@ class WebBackend : public host::Backend {
     int64_t now = now_ms();
     if (feed_.feed(now, true)) changes_++;
     host::ReadSeen& seen = seen_[(int)what];
-    if (now_seen() == seen && !event_ready(now)) {
+    if (host::read_may_wait(what, seen, now_seen()) && !event_ready(now)) {
       if (dirty(now)) present(now);
       give_turn(next_wakeup(now_ms()) - now_ms(), feed_.empty());
       take_events();
@@ -180,9 +180,7 @@ class WebBackend : public host::Backend {
   }
 
   // What a read last saw: every batch of events taken moves changes_ on.
-  host::ReadSeen now_seen() const {
-    return host::ReadSeen{changes_, screen::serial, (int64_t)(qv_js_epoch_ms() / 1000)};
-  }
+  host::ReadSeen now_seen() const { return host::read_seen(changes_, (int64_t)(qv_js_epoch_ms() / 1000)); }
 
   std::string saved_file_;
   bool (*text_entry_)();
