@@ -12,6 +12,10 @@ constexpr int16_t WAIT_CLOCK = 1;     // a puzzle: Show_time(1) on every pass
 // at mse_xin, mse_yin.
 int16_t Wait_press(int16_t clock);
 
+// 1 while a puzzle's polling loop waits in Wait_press for a press on its
+// screen (the page then lets a finger aim at the board through a loupe).
+extern int16_t Puzzle_waiting;
+
 // The wait behind every "CLICK TO CONTINUE": keys typed before it are
 // dropped, then it ends on a key or a mouse button. The keyboard is tested
 // first on every pass, and the key is left unread for whoever comes next.

@@ -1,13 +1,37 @@
 // The page's service worker: it keeps the page, its script, its wasm, the
-// manifest and the icons, so that a player who opened the game once can
-// start it again with no network. Every file comes from the cache; a new
-// build has a new cache name, so the browser installs the new files the
-// next time it is online and the old cache is dropped.
+// manifest and the icons it names, so that a player who opened the game
+// once can start it again with no network. Every file comes from the cache.
+// A new build has a new cache name and new file digests; the browser
+// installs it the next time it is online, and it takes over when the page
+// next starts (the page asks it to), never under a game being played.
 const CACHE = 'quorvane-@VERSION@';
-const FILES = [@FILES@];
+// Each file kept, with the SHA-256 of its bytes.
+const FILES = {@FILES@};
+
+async function sha256(response) {
+  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+  return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// The browser's own copy when it is this build's (the page has just loaded
+// it, so the first visit downloads each file once); anything else from the
+// host past the browser's cache, where a host that lets browsers keep
+// files for a while would hand over the build before.
+async function keep(cache, name) {
+  let response = await fetch(name, { cache: 'force-cache' }).catch(() => null);
+  if (!response || !response.ok || (await sha256(response.clone())) !== FILES[name])
+    response = await fetch(name, { cache: 'reload' });
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  await cache.put(name, response);
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
+});
+
+// The page, starting, finds this build waiting and lets it take over.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

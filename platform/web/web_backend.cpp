@@ -26,7 +26,8 @@ constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
 
 class WebBackend : public host::Backend {
  public:
-  WebBackend(const char* saved_file, bool (*text_entry)()) : saved_file_(saved_file), text_entry_(text_entry) {
+  WebBackend(const char* saved_file, bool (*text_entry)(), int (*aim_rows)())
+      : saved_file_(saved_file), text_entry_(text_entry), aim_rows_(aim_rows) {
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -54,6 +55,11 @@ class WebBackend : public host::Backend {
       typing_ = typing;
       qv_js_text_entry(typing);
     }
+    int aim = aim_rows_ ? aim_rows_() : 0;
+    if (aim != aim_) {
+      aim_ = aim;
+      qv_js_aim(aim);
+    }
     take_events();
     int64_t now = now_ms();
     if (feed_.feed(now, true)) changes_++;
@@ -69,6 +75,7 @@ class WebBackend : public host::Backend {
       give_turn(0);
     }
     seen = now_seen();
+    if (what == host::Read::Buttons) feed_.buttons_read();
   }
 
   void pause(unsigned ms) override {
@@ -120,10 +127,11 @@ class WebBackend : public host::Backend {
       switch (kind) {
         case 1: feed_.push({Event::Kind::Move, a, b}); break;
         case 2: feed_.push({Event::Kind::Down, a, 0}); break;
-        case 3: feed_.push({Event::Kind::Up, a, 0}); break;
+        case 3: feed_.push({Event::Kind::Up, a, b}); break;
         case 4: feed_.push({Event::Kind::Key, a, 0}); break;
         case 5: feed_.push({Event::Kind::ExtendedKey, a, 0}); break;
         case 6: feed_.push({Event::Kind::Focus, a, 0}); break;
+        case 7: touch_ = a != 0; break;
         default: break;
       }
     }
@@ -147,7 +155,7 @@ class WebBackend : public host::Backend {
   bool text_blinks() const { return screen::mode == screen::Mode::Text && frame::text_has_blink(); }
 
   bool dirty(int64_t now) const {
-    if (screen::serial != shown_serial_) return true;
+    if (screen::serial != shown_serial_ || touch_ != shown_touch_) return true;
     return text_blinks() && frame::blink_visible(now) != shown_blink_;
   }
 
@@ -168,8 +176,11 @@ class WebBackend : public host::Backend {
 
   void present(int64_t now) {
     shown_blink_ = frame::blink_visible(now);
-    frame::compose_frame(frame_, shown_blink_);
+    // A finger has no arrow: it would sit on the square last tapped and
+    // cover its digit. The first mouse move brings it back.
+    frame::compose_frame(frame_, shown_blink_, touch_);
     shown_serial_ = screen::serial;
+    shown_touch_ = touch_;
     // The canvas wants the bytes R, G, B, A; the frame holds 0xAARRGGBB.
     int n = frame_.w * frame_.h;
     for (int i = 0; i < n; i++) {
@@ -184,7 +195,10 @@ class WebBackend : public host::Backend {
 
   std::string saved_file_;
   bool (*text_entry_)();
+  int (*aim_rows_)();
+  int aim_ = 0;
   bool opened_ = false, finished_ = false, typing_ = false;
+  bool touch_ = false, shown_touch_ = false;  // the input is a finger: no arrow drawn
   EventFeed feed_;
   uint64_t changes_ = 0;
   host::ReadSeen seen_[host::READ_KINDS];
@@ -197,8 +211,8 @@ class WebBackend : public host::Backend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)()) {
-  return std::make_unique<WebBackend>(saved_file, text_entry);
+std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)(), int (*aim_rows)()) {
+  return std::make_unique<WebBackend>(saved_file, text_entry, aim_rows);
 }
 
 }  // namespace qv::web

@@ -16,7 +16,7 @@ bool EventFeed::feed(int64_t now, bool one_button_change) {
   while (!queue_.empty()) {
     Event e = queue_.front();
     if (one_button_change && is_button(e)) {
-      if (e.kind == Event::Kind::Up && now < press_time_[e.a] + MIN_HOLD_MS) return any;
+      if (e.kind == Event::Kind::Up && release_waits(e, now)) return any;
       if (moved) return any;  // the next read takes it, after the game has read the position
     }
     queue_.pop_front();
@@ -31,7 +31,10 @@ bool EventFeed::feed(int64_t now, bool one_button_change) {
         if (!is_button(e)) break;
         bool down = e.kind == Event::Kind::Down;
         bool was = (host::mouse.buttons >> e.a) & 1;
-        if (down && !was) press_time_[e.a] = now;
+        if (down && !was) {
+          press_time_[e.a] = now;
+          unseen_[e.a] = true;
+        }
         host::mouse_button(e.a, down);
         if (was != down && one_button_change) return true;
         break;
@@ -47,11 +50,21 @@ bool EventFeed::feed(int64_t now, bool one_button_change) {
   return any;
 }
 
+bool EventFeed::release_waits(const Event& up, int64_t now) const {
+  if (up.b == NO_HOLD && !unseen_[up.a]) return false;
+  return now < press_time_[up.a] + MIN_HOLD_MS;
+}
+
 int64_t EventFeed::next_due() const {
   if (queue_.empty()) return -1;
   const Event& e = queue_.front();
-  if (e.kind == Event::Kind::Up && is_button(e)) return press_time_[e.a] + MIN_HOLD_MS;
-  return -1;
+  if (e.kind != Event::Kind::Up || !is_button(e)) return -1;
+  if (e.b == NO_HOLD && !unseen_[e.a]) return -1;
+  return press_time_[e.a] + MIN_HOLD_MS;
+}
+
+void EventFeed::buttons_read() {
+  for (bool& u : unseen_) u = false;
 }
 
 }  // namespace qv::web

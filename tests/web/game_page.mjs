@@ -170,10 +170,24 @@ export async function quit_game(p, press, end) {
 // for it: the largest 4:3 box.
 export async function turn_to(p, view) {
   await p.view(view);
-  const { width: w, height: h } = view;
-  await p.until(`the page at ${w} x ${h}`, async () => (await p.eval(`innerWidth`)) === w &&
-    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
-    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1, 3000);
+  const { width: w } = view;
+  await p.until(`the page at ${w} x ${view.height}`, async () => {
+    if ((await p.eval(`innerWidth`)) !== w) return false;
+    const h = view.height - (await below(p)).height;
+    return Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
+      Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1;
+  }, 3000);
+}
+
+// The bar under the picture: whether it shows, its lines (id and text),
+// whether it lies wholly below the picture, and its height.
+export async function below(p) {
+  return p.eval(`(() => {
+    const bar = document.getElementById('qv-below'), r = bar.getBoundingClientRect();
+    const b = document.getElementById('qv-canvas').getBoundingClientRect();
+    return { shown: !bar.hidden, below: bar.hidden || r.top >= b.bottom - 0.5, height: bar.hidden ? 0 : r.height,
+             lines: Array.from(bar.querySelectorAll('p'), (l) => ({ id: l.id, text: l.textContent })) };
+  })()`);
 }
 
 // The canvas's box in the viewport, the fullscreen button's, and what the
@@ -197,11 +211,14 @@ export async function page_box(p) {
 // scrolls or selects. Says whether the fullscreen button is over the
 // picture (it must then fade out: see button_fades).
 export async function assert_letterboxed(p, width, height, scale = 1) {
-  const box = await page_box(p);
-  const w = Math.min(width, Math.floor(height * 4 / 3)), h = Math.min(height, Math.floor(width * 3 / 4));
+  const box = await page_box(p), bar = await below(p);
+  // Above the bar under the picture, when it shows.
+  const room = height - bar.height;
+  const w = Math.min(width, Math.floor(room * 4 / 3)), h = Math.min(room, Math.floor(width * 3 / 4));
   assert.deepEqual([box.vw, box.vh], [width, height], 'the viewport');
+  assert.ok(bar.below, 'the bar under the picture');
   assert.ok(Math.abs(box.w - w) <= 1 && Math.abs(box.h - h) <= 1, `a ${w} x ${h} box: ${box.w} x ${box.h}`);
-  assert.ok(Math.abs(box.left - (width - box.w) / 2) <= 1 && Math.abs(box.top - (height - box.h) / 2) <= 1, 'centred');
+  assert.ok(Math.abs(box.left - (width - box.w) / 2) <= 1 && Math.abs(box.top - (room - box.h) / 2) <= 1, 'centred');
   assert.equal(box.cw % 640, 0);
   assert.equal(box.ch % 350, 0);
   assert.ok(box.cw >= box.w * scale - 1 && box.ch >= box.h * scale - 1, 'drawn at least at the shown size');

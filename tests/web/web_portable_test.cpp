@@ -61,6 +61,35 @@ TEST_F(FeedTest, AQuickClickIsSeenHeldThenReleasedAtThePressPosition) {
   EXPECT_TRUE(feed.empty());
 }
 
+// A finger that aimed through the loupe presses where it lifts: its press
+// waits for the move, and its release needs no hold, only a read of the
+// buttons that has seen the press, which the game makes at once.
+TEST_F(FeedTest, APressHeldAllAlongIsReleasedOnceAReadOfTheButtonsSawIt) {
+  feed.push({K::Move, 100, 200});
+  feed.push({K::Down, 0});
+  feed.push({K::Up, 0, EventFeed::NO_HOLD});
+  feed.feed(1000, true);
+  EXPECT_EQ(seen().buttons, 0) << "the move first";
+  feed.feed(1000, true);  // the position read that takes the press
+  ASSERT_EQ(seen().buttons, 1);
+  EXPECT_FALSE(feed.feed(1000, true)) << "no read of the buttons has seen the press yet";
+  EXPECT_EQ(feed.next_due(), 1000 + EventFeed::MIN_HOLD_MS) << "nor will one hold it longer than a click";
+  feed.buttons_read();
+  EXPECT_EQ(feed.next_due(), -1) << "due at once";
+  EXPECT_TRUE(feed.feed(1000, true));
+  EXPECT_EQ(seen().buttons, 0);
+  EXPECT_EQ(seen().left_presses, 1);
+  EXPECT_EQ(host::mouse.press_x[0], 100);
+
+  // An ordinary release still waits its moment, whatever read came.
+  feed.push({K::Down, 0});
+  feed.push({K::Up, 0});
+  feed.feed(2000, true);
+  feed.buttons_read();
+  EXPECT_FALSE(feed.feed(2001, true));
+  EXPECT_EQ(seen().buttons, 1);
+}
+
 TEST_F(FeedTest, OneButtonChangeAReadAndEventsKeepTheirOrder) {
   feed.push({K::Down, 1});  // right
   feed.push({K::Key, 'a'});
