@@ -1,6 +1,6 @@
 // Finishes the page's site after the link:
-//   quorvane.html         the game's version written in (the page tells it
-//                         after an update)
+//   quorvane.html         the game's version and the build's name written
+//                         in (the page tells the version after an update)
 //   quorvane.wasm.js      the wasm as base64 text, which a page opened from
 //                         disk loads with a script tag (it cannot fetch)
 //   quorvane.webmanifest  the app manifest, with the icons that are there
@@ -14,9 +14,6 @@ import path from 'node:path';
 
 const [site, worker_source, manifest_source, game_version = ''] = process.argv.slice(2);
 const at = (name) => path.join(site, name);
-
-const page = fs.readFileSync(at('quorvane.html'), 'utf8');
-fs.writeFileSync(at('quorvane.html'), page.replace('@QV_VERSION@', game_version));
 
 const wasm = fs.readFileSync(at('quorvane.wasm'));
 fs.writeFileSync(at('quorvane.wasm.js'),
@@ -38,16 +35,21 @@ const manifest = JSON.parse(fs.readFileSync(manifest_source, 'utf8'));
 manifest.icons = icons;
 fs.writeFileSync(at('quorvane.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 
-// What a player needs to start the game again with no network.
+// What a player needs to start the game again with no network. The build
+// is named after all of it, the page as it is before the name goes in.
 const kept = ['quorvane.html', 'quorvane.js', 'quorvane.wasm', 'quorvane.webmanifest',
   ...[FAVICON].filter((n) => fs.existsSync(at(n))), ...icons.map((i) => i.src)];
+// (A site finished before, and changed since, is finished again alike.)
+const page = fs.readFileSync(at('quorvane.html'), 'utf8')
+  .replace(/qvVersion = '[^']*'/, `qvVersion = '${game_version}'`).replace(/qvBuild = '[^']*'/, `qvBuild = ''`);
 const build = crypto.createHash('sha256');
-const digests = kept.map((name) => {
-  const bytes = fs.readFileSync(at(name));
-  build.update(name + '\0').update(bytes);
-  return `${JSON.stringify(name)}: '${crypto.createHash('sha256').update(bytes).digest('hex')}'`;
-});
+for (const name of kept) build.update(name + '\0').update(name === 'quorvane.html' ? page : fs.readFileSync(at(name)));
+const build_name = build.digest('hex').slice(0, 16);
+fs.writeFileSync(at('quorvane.html'), page.replace(`qvBuild = ''`, `qvBuild = '${build_name}'`));
+
+const digests = kept.map((name) =>
+  `${JSON.stringify(name)}: '${crypto.createHash('sha256').update(fs.readFileSync(at(name))).digest('hex')}'`);
 const worker = fs.readFileSync(worker_source, 'utf8')
-  .replace('@VERSION@', build.digest('hex').slice(0, 16))
+  .replace('@VERSION@', build_name)
   .replace('@FILES@', '\n  ' + digests.join(',\n  ') + '\n');
 fs.writeFileSync(at('sw.js'), worker);

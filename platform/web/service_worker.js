@@ -2,8 +2,9 @@
 // manifest and the icons it names, so that a player who opened the game
 // once can start it again with no network. Every file comes from the cache.
 // A new build has a new cache name and new file digests; the browser
-// installs it the next time it is online, and it takes over when the page
-// next starts (the page asks it to), never under a game being played.
+// installs it the next time it is online, and it takes over once no page
+// of the game is in the middle of a puzzle (a page keeps the build it
+// started with: it loads nothing more), so the next start plays it.
 const CACHE = 'quorvane-@VERSION@';
 // Each file kept, with the SHA-256 of its bytes.
 const FILES = {@FILES@};
@@ -25,13 +26,31 @@ async function keep(cache, name) {
   await cache.put(name, response);
 }
 
+// A page answers whether it is in the middle of a puzzle (or still
+// starting); one that does not answer (an older build) has no game to lose.
+function busy(page) {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => resolve(event.data === 'busy');
+    page.postMessage('busy?', [channel.port2]);
+    setTimeout(() => resolve(false), 1000);
+  });
+}
+
+async function take_over_unless_busy() {
+  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  if (!(await Promise.all(pages.map(busy))).some(Boolean)) await self.skipWaiting();
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name))))
+    .then(take_over_unless_busy));
 });
 
-// The page, starting, finds this build waiting and lets it take over.
+// A page's puzzle is over: this build, waiting, may take over now.
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'free') event.waitUntil(take_over_unless_busy());
 });
 
 self.addEventListener('activate', (event) => {

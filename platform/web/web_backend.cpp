@@ -26,8 +26,7 @@ constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
 
 class WebBackend : public host::Backend {
  public:
-  WebBackend(const char* saved_file, bool (*text_entry)(), int (*aim_rows)())
-      : saved_file_(saved_file), text_entry_(text_entry), aim_rows_(aim_rows) {
+  WebBackend(const char* saved_file, const GameState& game) : saved_file_(saved_file), game_(game) {
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -50,16 +49,7 @@ class WebBackend : public host::Backend {
   // would show late.
   void input_read(host::Read what) override {
     if (!opened_) return;
-    bool typing = text_entry_ && text_entry_();
-    if (typing != typing_) {
-      typing_ = typing;
-      qv_js_text_entry(typing);
-    }
-    int aim = aim_rows_ ? aim_rows_() : 0;
-    if (aim != aim_) {
-      aim_ = aim;
-      qv_js_aim(aim);
-    }
+    tell_page();
     take_events();
     int64_t now = now_ms();
     if (feed_.feed(now, true)) changes_++;
@@ -114,6 +104,7 @@ class WebBackend : public host::Backend {
     finished_ = true;
     if (opened_ && dirty(now_ms())) present(now_ms());
     if (typing_) qv_js_text_entry(0);
+    qv_js_in_puzzle(0);
     qv_js_persist_saved(saved_file_.c_str());
     qv_js_finished(status);
   }
@@ -134,6 +125,26 @@ class WebBackend : public host::Backend {
         case 7: touch_ = a != 0; break;
         default: break;
       }
+    }
+  }
+
+  // What the page does differently by what the game is doing, told on a
+  // change.
+  void tell_page() {
+    bool typing = game_.text_entry && game_.text_entry();
+    if (typing != typing_) {
+      typing_ = typing;
+      qv_js_text_entry(typing);
+    }
+    int aim = game_.aim_rows ? game_.aim_rows() : 0;
+    if (aim != aim_) {
+      aim_ = aim;
+      qv_js_aim(aim);
+    }
+    int playing = game_.in_puzzle && game_.in_puzzle() ? 1 : 0;
+    if (playing != in_puzzle_) {
+      in_puzzle_ = playing;
+      qv_js_in_puzzle(playing);
     }
   }
 
@@ -194,9 +205,8 @@ class WebBackend : public host::Backend {
   host::ReadSeen now_seen() const { return host::read_seen(changes_, (int64_t)(qv_js_epoch_ms() / 1000)); }
 
   std::string saved_file_;
-  bool (*text_entry_)();
-  int (*aim_rows_)();
-  int aim_ = 0;
+  GameState game_;
+  int aim_ = 0, in_puzzle_ = -1;
   bool opened_ = false, finished_ = false, typing_ = false;
   bool touch_ = false, shown_touch_ = false;  // the input is a finger: no arrow drawn
   EventFeed feed_;
@@ -211,8 +221,8 @@ class WebBackend : public host::Backend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)(), int (*aim_rows)()) {
-  return std::make_unique<WebBackend>(saved_file, text_entry, aim_rows);
+std::unique_ptr<host::Backend> make_backend(const char* saved_file, const GameState& game) {
+  return std::make_unique<WebBackend>(saved_file, game);
 }
 
 }  // namespace qv::web

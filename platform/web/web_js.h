@@ -24,6 +24,9 @@ void qv_js_text_entry(int on);
 // board): a finger that touches them aims through the page's loupe.
 void qv_js_aim(int rows);
 
+// A puzzle is being played (1) or not (0).
+void qv_js_in_puzzle(int on);
+
 // Before start-up: whatever the page's address asks of it (no splash).
 void qv_js_before_start(void);
 

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     events: [], wake: null, timer: 0,
     settled: false,                  // waiting for input with nothing pending
     storeKey: 'quorvane.QV1.SAV',
+    buildKey: 'quorvane.build',     // the build the page last started
     storedText: null,                // the stored copy as last read or written
     fileText: null,                  // the file as last read from or stored there, in base64
     savePath: null,
@@ -132,7 +133,7 @@ mergeInto(LibraryManager.library, {
                                       matchMedia('(display-mode: standalone)').matches));
     },
 
-    // Held sideways, a phone's first touch asks for the whole screen,
+    // Held sideways, a phone's first tap asks for the whole screen,
     // turned that way for good where the browser lets a page lock it.
     wholeScreen: function() {
       if (QV.askedWholeScreen || innerWidth <= innerHeight || !QV.phone()) return;
@@ -302,7 +303,6 @@ mergeInto(LibraryManager.library, {
         if (QV.onControl(ev) || !ev.isPrimary || QV.touchId !== null) return;
         ev.preventDefault();
         QV.inputIs(true);
-        QV.wholeScreen();
         if (QV.textOn) QV.text.focus({ preventScroll: true });
         else QV.canvas.focus({ preventScroll: true });
         QV.touchId = ev.pointerId;
@@ -311,6 +311,7 @@ mergeInto(LibraryManager.library, {
         QV.onMove(ev);
         QV.push(2, 0, 0);
       } else if (ev.pointerId === QV.touchId) {
+        if (ev.type === 'pointerup') QV.wholeScreen();  // a lift is what lets a page ask for it
         var a = QV.aiming;
         if (a) {
           QV.stopAiming();
@@ -391,6 +392,19 @@ mergeInto(LibraryManager.library, {
       QV.push(6, away ? 1 : 0, 0);
     },
 
+    // The first start of a new build says so, once, under the picture.
+    tellUpdate: function() {
+      var build = window.qvBuild, last = null;
+      if (!build || build.charAt(0) === '@') return;  // a page not finished as a site is
+      try {
+        last = localStorage.getItem(QV.buildKey);
+        localStorage.setItem(QV.buildKey, build);
+      } catch (e) {}
+      if (last === null || last === build) return;
+      QV.line('updated', 'Updated to ' + window.qvVersion);
+      setTimeout(function() { QV.say('updated', null); }, 20000);
+    },
+
     // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
       var bytes;
@@ -446,11 +460,7 @@ mergeInto(LibraryManager.library, {
     // For tests: the game is waiting for input, everything it drew is on
     // the canvas, and no event is queued for it.
     Module['qvSettled'] = function() { return QV.settled && !QV.events.length; };
-    // After an update, once: the build the page now plays.
-    if (Module.qvUpdatedTo) {
-      QV.line('updated', 'Updated to ' + Module.qvUpdatedTo);
-      setTimeout(function() { QV.say('updated', null); }, 20000);
-    }
+    QV.tellUpdate();
     QV.layout();
     canvas.focus({ preventScroll: true });
     return 1;
@@ -515,6 +525,11 @@ mergeInto(LibraryManager.library, {
 
   qv_js_aim__deps: ['$QV'],
   qv_js_aim: function(rows) { QV.aimRows = rows; },
+
+  // A new build of the page waits while a puzzle is being played.
+  qv_js_in_puzzle: function(on) {
+    if (Module.qvFree) Module.qvFree(!on);
+  },
 
   // "?no-splash": the page starts at the menu (the game skips a splash
   // picture that is not there).
