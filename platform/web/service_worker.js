@@ -17,12 +17,17 @@ async function sha256(response) {
 // The browser's own copy when it is this build's (the page has just loaded
 // it, so the first visit downloads each file once); anything else from the
 // host past the browser's cache, where a host that lets browsers keep
-// files for a while would hand over the build before.
+// files for a while would hand over the build before. A file the host
+// still has of another build (a deploy half done) fails the install, which
+// the browser tries again at a later visit; only the page itself may
+// differ, as some hosts rewrite pages.
 async function keep(cache, name) {
+  const ours = async (response) => response && response.ok && (await sha256(response.clone())) === FILES[name];
   let response = await fetch(name, { cache: 'force-cache' }).catch(() => null);
-  if (!response || !response.ok || (await sha256(response.clone())) !== FILES[name])
+  if (!(await ours(response))) {
     response = await fetch(name, { cache: 'reload' });
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    if (!response.ok || (name !== 'quorvane.html' && !(await ours(response)))) throw new Error(`${name} is not this build's`);
+  }
   await cache.put(name, response);
 }
 
@@ -42,9 +47,11 @@ async function take_over_unless_busy() {
   if (!(await Promise.all(pages.map(busy))).some(Boolean)) await self.skipWaiting();
 }
 
+// (A failed install leaves no half-filled cache behind.)
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
     .then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name))))
+    .catch((e) => caches.delete(CACHE).then(() => { throw e; }))
     .then(take_over_unless_busy));
 });
 

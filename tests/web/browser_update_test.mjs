@@ -2,6 +2,8 @@
 // host that lets browsers keep every file for ten minutes (as many do):
 // - the first visit downloads each file once, and not the desktop's small
 //   icons: the service worker keeps what the page already loaded;
+// - a deploy caught half done (the new worker, the old files) installs
+//   nothing: the build before plays on;
 // - after a deploy, the next visit still plays the build it has, while the
 //   new one installs, fetched past the browser's cache (only what changed),
 //   and takes over; the visit after plays it and says once, under the
@@ -85,8 +87,22 @@ try {
   assert.deepEqual(await updated_line(p), [], 'nothing to tell on a first visit');
   assert.equal(await build_shown(p), 'first/first');
 
-  // ---- A deploy: the next visit plays the build it has; the new one
-  // installs past the browser's cache (only what changed) and takes over.
+  // ---- A deploy caught half done (the worker first, the rest still the
+  // build before): the new build does not install, the page plays on.
+  fs.copyFileSync(path.join(second, 'sw.js'), path.join(hosted, 'sw.js'));
+  const from = host.served.length;
+  await p.send('Page.reload', {});
+  await menu_drawn(p);
+  await p.until('the half deploy to be tried', async () => fetched(from)['quorvane.js'], 15000);
+  await p.until('the install to fail', async () => {
+    const w = await workers(p);
+    return !w.installing && !w.waiting && w.kept === 1;
+  }, 15000);
+  assert.equal(await build_shown(p), 'first/first');
+
+  // ---- The rest of the deploy: the next visit plays the build it has; the
+  // new one installs past the browser's cache (only what changed) and
+  // takes over.
   fs.cpSync(second, hosted, { recursive: true });
   const deployed_at = host.served.length;
   await p.send('Page.reload', {});
