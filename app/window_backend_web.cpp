@@ -8,7 +8,6 @@
 #include "scores/save_place.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
-#include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv::app {
@@ -16,9 +15,8 @@ namespace qv::app {
 namespace {
 bool taking_name() { return Entry_phase == ENTRY_TYPING; }
 
-// A puzzle waiting for a press, not under the cover of a pause: its board
-// is the page above the buttons' row.
-int aim_rows() { return Puzzle_waiting && Shown_screen != SHOWN_PAUSE ? Button[BTN_CLEAR][1] : 0; }
+// A puzzle waiting for a press: its board is the page above the buttons' row.
+int aim_rows() { return Puzzle_waiting ? Button[BTN_CLEAR][1] : 0; }
 
 bool in_puzzle() { return Game != GAME_MENU; }
 }  // namespace

@@ -1,8 +1,10 @@
 // Vuzo 10's fields of the headless dump: what the dial is doing, the numbers
-// of every ring slot by slot, and the ring offsets.
+// of every ring slot by slot, the ring offsets and the ring the keys have
+// framed.
 #include "dial10/dial10_dump.h"
 
 #include "dial10/dial.h"
+#include "toolkit/key_cursor.h"
 #include "toolkit/shown.h"
 
 namespace qv {
@@ -21,10 +23,10 @@ static const char* Phase_name(int16_t phase) {
 void Dump_vuzo10(dump::JsonWriter& out) {
   int16_t r, j;
 
-  if (Shown_screen != SHOWN_VUZO10) return;
+  if (Dump_shown_screen != SHOWN_VUZO10) return;
   out.key("vuzo10");
   out.begin_object();
-  out.field("phase", Phase_name(Dial_phase));
+  out.field("phase", Phase_name(Dump_dial_phase));
   out.key("rings");
   out.begin_array();
   for (r = 1; r <= RINGS; r++) {
@@ -37,6 +39,7 @@ void Dump_vuzo10(dump::JsonWriter& out) {
   out.begin_array();
   for (r = 1; r <= RINGS; r++) out.value((int)Ring_count[r]);
   out.end_array();
+  if (Cursor_wanted) out.field("cursor", (int)Dial_cursor_ring);  // the framed ring
   out.end_object();
 }
 

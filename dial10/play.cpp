@@ -14,7 +14,7 @@
 
 namespace qv {
 
-int16_t Dial_phase = DIAL_OFF;
+int16_t Dump_dial_phase = DIAL_OFF;
 
 static constexpr unsigned FRAME_MS = 100;
 static constexpr unsigned FLASH_MS = 300;
@@ -40,9 +40,9 @@ static void Mend_ring_circles(int16_t ring) {
 
 void Rotate_ring(int16_t direction, int16_t ring) {
   int16_t d = direction != DIAL_ACW ? 1 : 0;
-  int16_t step, before = Dial_phase;
+  int16_t step, before = Dump_dial_phase;
 
-  if (Dial_phase == DIAL_PLAYING) Dial_phase = DIAL_TURNING;
+  if (Dump_dial_phase == DIAL_PLAYING) Dump_dial_phase = DIAL_TURNING;
   if (d) {
     Ring_count[ring]++;
     if (Ring_count[ring] == 4 * ring) Ring_count[ring] = 0;
@@ -61,21 +61,21 @@ void Rotate_ring(int16_t direction, int16_t ring) {
       Mend_ring_circles(ring);
     }
   }
-  Dial_phase = before;
+  Dump_dial_phase = before;
 }
 
 // Three times white, then coloured; rings 1-2 and 3-4 change together,
 // 300 ms apart, with no pause before the very first change.
 void Win_ring(void) {
-  int16_t half, r, before = Dial_phase;
+  int16_t half, r, before = Dump_dial_phase;
 
-  Dial_phase = DIAL_FLASHING;
+  Dump_dial_phase = DIAL_FLASHING;
   for (half = 0; half < 6; half++)
     for (r = 1; r <= RINGS; r++) {
       if ((r == 1 || r == 3) && half > 0) delay(FLASH_MS);
       Draw_ring_numbers(r, half % 2 == 0 ? NUM_WHITE : NUM_COLOURED);
     }
-  Dial_phase = before;
+  Dump_dial_phase = before;
 }
 
 static void Wrong_dial_message(int16_t colour) {
@@ -90,7 +90,7 @@ static void Wrong_dial_message(int16_t colour) {
 static void Give_up(void) {
   int16_t r, a, n;
 
-  Dial_phase = DIAL_REVEAL;
+  Dump_dial_phase = DIAL_REVEAL;
   while (Ring_count[1] >= 1 && Ring_count[2] >= 2 && Ring_count[3] >= 3 && Ring_count[4] >= 4)
     for (r = 1; r <= RINGS; r++) Ring_count[r] = (int16_t)(Ring_count[r] - r);
 
@@ -115,9 +115,11 @@ static void Give_up(void) {
 void Play_dial(void) {
   int16_t b, hit;
 
-  Dial_phase = DIAL_PLAYING;
+  Dump_dial_phase = DIAL_PLAYING;
   for (;;) {
-    Wait_press(WAIT_CLOCK);
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    int16_t key = Wait_press_or_key(WAIT_CLOCK);
+    if (key != 0 && !Dial_key(key)) continue;
 
     // Buttons 5..12: ring (b - 3) / 2, left-hand ones anticlockwise.
     hit = 0;
@@ -137,8 +139,9 @@ void Play_dial(void) {
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {
+        Hold_finishing_time(COLUMN_VUZO10, Finishing_time());  // a close while the dial flashes keeps it
         Win_ring();
-        Dial_phase = DIAL_OFF;  // the name entry has a screen of its own
+        Dump_dial_phase = DIAL_OFF;  // the name entry has a screen of its own
         Save_score(COLUMN_VUZO10, Finishing_time());
         return;
       }
@@ -149,16 +152,17 @@ void Play_dial(void) {
     if (Check_button(BTN_QUIT)) break;
   }
   Give_up();
-  Dial_phase = DIAL_OFF;
+  Dump_dial_phase = DIAL_OFF;
 }
 
 void Dial_10(void) {
   cleardevice();
   Dial_init();
   Make_dial();
-  Shown_screen = SHOWN_VUZO10;
+  Dial_keys_start();
+  Dump_shown_screen = SHOWN_VUZO10;
   Play_dial();
-  Shown_screen = SHOWN_NONE;
+  Dump_shown_screen = SHOWN_NONE;
 }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
-// Dizu 9, the nine-different-numbers puzzle: what the menu, the instruction
-// pages and the headless dump may call.
+// Dizu 9, the nine-different-numbers puzzle: what the puzzle table, its tests
+// and the headless dump may call.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +24,7 @@ extern uint8_t MARK9[NINE_COLUMNS][NINE_ROWS];
 constexpr int16_t NINE_OFF = 0;
 constexpr int16_t NINE_PLAYING = 1;
 constexpr int16_t NINE_REVEAL = 2;
-extern int16_t Nine_phase;
+extern int16_t Dump_nine_phase;
 
 // board.cpp: a new board from rand; whether a square is a target (an
 // interior square whose 3x3 block holds nine different numbers).
@@ -42,8 +42,18 @@ int16_t Square_marked(int16_t column, int16_t row);
 // at (x, y) on a square marks it, judged by the screen as the DOS program
 // judged it.
 void Play_nine(void);
+// help_page.cpp: its instruction page (page 9), inside Help's panel.
+void Page_dizu9(void);
 void Check_nine(void);
 int16_t Check_loc(int16_t mode);
 int16_t Press_marks(int16_t x, int16_t y);
+
+// keys.cpp: the game from the keyboard. Nine_keys_start puts the cursor on
+// the top-left square for a new board (shown from the first arrow key);
+// Nine_key takes one key read by the wait and returns 1 when it stands for
+// a click (judged at mse_xin, mse_yin), 0 when it has done all it does.
+extern int16_t Nine_cursor_column, Nine_cursor_row;
+void Nine_keys_start(void);
+int16_t Nine_key(int16_t key);
 
 }  // namespace qv

@@ -12,7 +12,7 @@
 
 namespace qv {
 
-int16_t Nine_phase = NINE_OFF;
+int16_t Dump_nine_phase = NINE_OFF;
 
 constexpr int16_t DIGIT = 8;
 constexpr int16_t WRONG_PAUSE_MS = 2100;
@@ -45,13 +45,13 @@ static void Report_wrong(int16_t n) {
 static void Give_up(void) {
   int16_t n = Check_loc(0);
 
-  Nine_phase = NINE_REVEAL;
+  Dump_nine_phase = NINE_REVEAL;
   setcolor(15);
   if (n == 0) {
     outtextxy(320, 300, "CORRECT !!");
-    Nine_phase = NINE_OFF;
+    Dump_nine_phase = NINE_OFF;
     // A time that does not rank leaves the board on the screen.
-    if (Save_score(COLUMN_DIZU9, Finishing_time()) == SCORE_NOT_RANKED) Nine_phase = NINE_REVEAL;
+    if (Save_score(COLUMN_DIZU9, Finishing_time()) == SCORE_NOT_RANKED) Dump_nine_phase = NINE_REVEAL;
   } else {
     outtextxy(320, 300, "CLICK TO CONTINUE");
   }
@@ -66,24 +66,23 @@ static void Give_up(void) {
 void Play_nine(void) {
   Make_nine();
   Draw_nine();
-  Nine_phase = NINE_PLAYING;
-  Shown_screen = SHOWN_DIZU9;
+  Dump_nine_phase = NINE_PLAYING;
+  Dump_shown_screen = SHOWN_DIZU9;
+  Nine_keys_start();
 
   for (;;) {
-    Wait_press(WAIT_CLOCK);
-    if (Check_button(BTN_HELP)) {
-      // The page covers the board, and the dump leaves the board out until
-      // the page puts it back.
-      Shown_screen = SHOWN_NONE;
-      Help(HELP_DIZU9);
-      Shown_screen = SHOWN_DIZU9;
-    }
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    int16_t key = Wait_press_or_key(WAIT_CLOCK);
+    if (key != 0 && !Nine_key(key)) continue;
+    // The page lies over the board, which keeps the display (and its
+    // fields in the dump) as Dari 8's and Vuzo 10's do.
+    if (Check_button(BTN_HELP)) Help(HELP_DIZU9);
     if (Check_button(BTN_CHECK)) {
       int16_t n = Check_loc(1);
       if (n == 0) {
         setcolor(15);
         outtextxy(320, 300, "CORRECT !!");
-        Nine_phase = NINE_OFF;
+        Dump_nine_phase = NINE_OFF;
         Save_score(COLUMN_DIZU9, Finishing_time());
         return;
       }
@@ -91,12 +90,16 @@ void Play_nine(void) {
     }
     if (Check_button(BTN_QUIT)) {
       Give_up();
-      Nine_phase = NINE_OFF;
-      Shown_screen = SHOWN_NONE;
+      Dump_nine_phase = NINE_OFF;
+      Dump_shown_screen = SHOWN_NONE;
       return;
     }
-    // The clock runs on while the button is held.
-    while (m_keyprs(0) != 0) Show_time(1);
+    // The clock runs on while the button is held. The pointer is hidden,
+    // so the clock's mode 1 of the DOS program hid and showed nothing here;
+    // mode 2 tells a pause while away that a press is being handled, which
+    // is then judged where it was made, not where the pointer is after.
+    // DEPARTURE: a press held over a pause is judged where it was made (DEPARTURES.md, Away and back).
+    while (m_keyprs(0) != 0) Show_time(2);
     Check_nine();
   }
 }

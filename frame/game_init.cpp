@@ -9,6 +9,7 @@
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screenstore.h"
@@ -68,7 +69,12 @@ void Game_init(void) {
   setbkcolor(0);
   setpalette(8, 1);
   // DEPARTURE: a key or a click ends the splash's pause (DEPARTURES.md, Splash pause).
-  if (Show_splash() == 1) delay_or_input(3000);
+  if (Show_splash() == 1) {
+    if (host::dos)
+      delay(3000);
+    else
+      delay_or_input(3000);
+  }
   setbkcolor(1);
   setpalette(1, 0);
   setpalette(8, 8);
@@ -77,13 +83,17 @@ void Game_init(void) {
   int86(0x33, &m_inregs, &m_outregs);
   if (m_outregs.x.bx == 0) Start_failure("I can't find your mouse - did you run your mouse driver?");
 
-  // The low 16 bits of the calendar time seed the generator, unless a seed
-  // was given on the command line to replay the same boards.
-  if (host::seed_given)
-    srand(host::seed_value);
-  else
-    srand((unsigned)(uint16_t)time(nullptr));
+  // The low 16 bits of the calendar time seed the generator, unless the
+  // command line chose the seed (or took it from the clock itself).
+  if (!host::seed_given) {
+    host::seed_value = (uint16_t)time(nullptr);
+    host::seed_given = true;
+  }
+  srand(host::seed_value);
   for (i = 0; i < 100; i++) rand();
+  // DEPARTURE: a replay may begin at the menu, with the generator and the clock as they were (DEPARTURES.md, Replays).
+  for (uint64_t drawn = 100; drawn < host::resume_draws; drawn++) rand();
+  if (host::resume_clock_second >= 0) Current_time = (int16_t)host::resume_clock_second;
 
   Button_data();
 

@@ -2,30 +2,32 @@
 // buttons; the main loop that runs until Quit.
 #include <cstring>
 
-#include "dial10/dial10.h"
-#include "find9/find9.h"
 #include "frame/frame.h"
+#include "frame/menu_keys.h"
 #include "frame/version.h"
 #include "help/help.h"
-#include "maze8/maze8.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
+#include "toolkit/key_cursor.h"
+#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
+#include "toolkit/puzzles.h"
 #include "toolkit/shown.h"
 #include "toolkit/wait.h"
 
 namespace qv {
 
-// Left edge of each puzzle's names; the times' parts sit at fixed offsets.
-constexpr int16_t COLUMN_X[3] = {90, 250, 410};
+// Left edge of each puzzle's names, in the table's order; the times' parts
+// sit at fixed offsets.
+constexpr int16_t COLUMN_X[PUZZLE_COUNT] = {90, 250, 410};
 
 // One best time as m:ss, built from four right-justified parts so that the
 // colon and the seconds stay in place whatever the minutes' width.
-static void Draw_time(int16_t column, int16_t y, int16_t t) {
+static void Draw_time(int16_t left, int16_t y, int16_t t) {
   int16_t m, s;
-  int16_t right = (int16_t)(COLUMN_X[column] + 116);  // minutes' right edge
+  int16_t right = (int16_t)(left + 116);  // minutes' right edge
   char text[8];
 
   if (t >= NO_TIME) {
@@ -65,50 +67,65 @@ static void Draw_menu(void) {
   // A name field read from a file need not end in a NUL: show its 12 bytes.
   setcolor(11);
   for (i = 0; i < RANKED_ROWS; i++)
-    for (p = 0; p < 3; p++) {
-      std::memcpy(name, hi_score[i].best_name[p], 12);
+    for (p = 0; p < PUZZLE_COUNT; p++) {
+      std::memcpy(name, hi_score[i].best_name[PUZZLES[p].score_column], 12);
       name[12] = '\0';
       outtextxy(COLUMN_X[p], 170 + 15 * i, name);
     }
 
   settextjustify(2, 0);
   for (i = 0; i < RANKED_ROWS; i++)
-    for (p = 0; p < 3; p++) Draw_time(p, (int16_t)(170 + 15 * i), hi_score[i].best_time[p]);
+    for (p = 0; p < PUZZLE_COUNT; p++)
+      Draw_time(COLUMN_X[p], (int16_t)(170 + 15 * i), hi_score[i].best_time[PUZZLES[p].score_column]);
 
-  for (i = BTN_INSTRUCTIONS; i <= BTN_VUZO10; i++) Make_Button(i);
+  Make_Button(BTN_INSTRUCTIONS);
+  Make_Button(BTN_MENU_QUIT);
+  for (p = 0; p < PUZZLE_COUNT; p++) Make_Button(PUZZLES[p].menu_button);
   Game = GAME_MENU;
-  Shown_screen = SHOWN_NONE;
+  Dump_shown_screen = SHOWN_NONE;
+  Menu_keys_start();
 }
 
 void Opening_menu(void) {
-  int16_t hit, number;
+  int16_t hit, p, played, key;
 
   // The first drawing goes over whatever the splash left.
   Draw_menu();
 
   for (;;) {
-    Wait_press(WAIT_NO_CLOCK);
+    key = Wait_press_or_key(WAIT_NO_CLOCK);
+    // A key that only moves the focus leaves the pointer where it is.
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    if (key != 0 && !Menu_key(key)) continue;
 
-    hit = 0;
-    for (number = BTN_INSTRUCTIONS; number <= BTN_VUZO10 && hit == 0; number++) hit = Check_button(number);
+    // Tested in the order of their numbers, 21 to 25.
+    hit = Check_button(BTN_INSTRUCTIONS);
+    if (hit == 0) hit = Check_button(BTN_MENU_QUIT);
+    for (p = 0; p < PUZZLE_COUNT && hit == 0; p++) hit = Check_button(PUZZLES[p].menu_button);
     if (hit != 0)
       while (m_keyprs(0) != 0) m_readloc();
 
-    switch (hit) {
-      case BTN_INSTRUCTIONS:  // the pages put back what they covered
-        Help(HELP_GENERAL);
-        break;
-      case BTN_MENU_QUIT: return;
-      case BTN_DARI8: Hex_path(); break;
-      case BTN_DIZU9: Play_nine(); break;
-      case BTN_VUZO10: Dial_10(); break;
-      default:  // no button: the pointer is put back, nothing else
-        break;
+    if (hit == BTN_MENU_QUIT) {
+      Cursor_screen(nullptr);  // the farewell has no focus
+      return;
     }
+    // The pages put back what they covered; no button: the pointer is put
+    // back, nothing else.
+    if (hit == BTN_INSTRUCTIONS) Help(HELP_GENERAL);
+    played = 0;
+    for (p = 0; p < PUZZLE_COUNT; p++)
+      if (hit == PUZZLES[p].menu_button) {
+        PUZZLES[p].play();
+        played = 1;
+      }
 
     m_setloc(320, 175);
-    if (hit >= BTN_DARI8) {
+    if (played) {
       // A puzzle has ended: show the board again with any new time on it.
+      // Keys still coming from the puzzle's last moments (a key held down)
+      // are not the menu's.
+      if (Keys_in_play())
+        while (kbhit()) getkey();
       cleardevice();
       Draw_menu();
     }

@@ -5,11 +5,11 @@
 namespace qv {
 
 void Dump_help(dump::JsonWriter& out) {
-  if (Help_screen == 0) return;
+  if (Dump_help_screen == 0) return;
   out.key("help");
   out.begin_object();
-  out.field("page", (int)Help_page);
-  out.field("screen", (int)Help_screen);
+  out.field("page", (int)Dump_help_page);
+  out.field("screen", (int)Dump_help_screen);
   out.end_object();
 }
 

@@ -1,12 +1,12 @@
-// What the instruction pages share among themselves: the panel's layout,
-// the two waits, and each page's screens.
+// What the instruction pages share, the general page here and each puzzle's
+// page in its own folder: the panel's layout and the two waits.
 #pragma once
 #include <cstdint>
 
 namespace qv {
 
 // The page being shown and its screen (1 or 2); screen 0 while none is.
-extern int16_t Help_page, Help_screen;
+extern int16_t Dump_help_page, Dump_help_screen;
 
 constexpr int16_t TEXT_X = 133;       // page text starts here
 constexpr int16_t FIRST_LINE_Y = 80;  // bottom of text line 1
@@ -28,11 +28,5 @@ void Show_continue(void);
 void Release_click_wait(void);
 
 void Page_general(void);
-void Page_dari8(void);
-void Page_dizu9(void);
-void Page_vuzo10(void);
-
-void Demo_hex_field(void);
-void Demo_square_grid(void);
 
 }  // namespace qv

@@ -3,12 +3,13 @@
 #include "help/help.h"
 #include "help/pages.h"
 #include "toolkit/kit.h"
+#include "toolkit/puzzles.h"
 #include "toolkit/screenstore.h"
 #include "toolkit/wait.h"
 
 namespace qv {
 
-int16_t Help_page = 0, Help_screen = 0;
+int16_t Dump_help_page = 0, Dump_help_screen = 0;
 
 const char CONTINUE_LINE[] = "              CLICK TO CONTINUE";
 
@@ -32,6 +33,14 @@ void Show_continue(void) {
 }
 
 void Help(int16_t page) {
+  int16_t p;
+  void (*screens)(void) = nullptr;
+
+  // Page 0, or the puzzle's own page; none for a number no page has.
+  if (page == HELP_GENERAL) screens = Page_general;
+  for (p = 0; p < PUZZLE_COUNT; p++)
+    if (PUZZLES[p].help_page == page) screens = PUZZLES[p].show_help;
+
   setcolor(6);
   setfillstyle(1, 15);
   getimage(119, 59, 521, 261, Screenstore);
@@ -49,19 +58,15 @@ void Help(int16_t page) {
   Show_continue();
   setcolor(1);
 
-  Help_page = page;
-  Help_screen = 1;
-  switch (page) {
-    case HELP_GENERAL: Page_general(); break;
-    case HELP_DARI8: Page_dari8(); break;
-    case HELP_DIZU9: Page_dizu9(); break;
-    case HELP_VUZO10: Page_vuzo10(); break;
+  Dump_help_page = page;
+  Dump_help_screen = 1;
+  if (screens) {
+    screens();
+  } else {
     // DEPARTURE: a page number with no page waits like any page (DEPARTURES.md, Instruction pages).
-    default:  // no such page: the empty panel still waits to be dismissed
-      Wait_key_or_click();
-      break;
+    Wait_key_or_click();  // the empty panel still waits to be dismissed
   }
-  Help_screen = 0;
+  Dump_help_screen = 0;
 
   putimage(119, 59, Screenstore, 0);
 }

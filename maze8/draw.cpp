@@ -103,7 +103,7 @@ void Hex_screen(void) {
   setcolor(8);
   Button_data();
   for (number = BTN_CLEAR; number <= BTN_QUIT; number++) Make_Button(number);
-  Dari8_phase = DARI8_PLAYING;
+  Dump_dari8_phase = DARI8_PLAYING;
 }
 
 }  // namespace qv

@@ -1,9 +1,12 @@
-// Dari 8, the hexagon path puzzle: what the menu and the instruction pages
-// may call.
+// Dari 8, the hexagon path puzzle: what the puzzle table names.
 #pragma once
 #include <cstdint>
 
 namespace qv {
+
+// Its instruction page (page 8), inside Help's panel: how it is played,
+// then a small field with its best path.
+void Page_dari8(void);
 
 // One hexagon with its left corner at (x, y), 37 pixels wide and 20 high,
 // filled with the fill style in force and outlined in the colour in force

@@ -75,10 +75,12 @@ int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected) {
 }
 
 int16_t Select_hex(void) {
-  int16_t px, py, index, shown;
+  int16_t px, py, index, shown, key;
 
   settextjustify(1, 1);
-  Wait_press(WAIT_CLOCK);
+  key = Wait_press_or_key(WAIT_CLOCK);
+  // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+  if (key != 0 && !Hex_key(key)) return 0;
   px = mse_xin;
   py = mse_yin;
 
@@ -140,8 +142,9 @@ int16_t Check_score(void) {
   d = (int16_t)(SCORE - MIN_SCORE);
   if (d <= 0) {
     outtextxy(320, 300, "CORRECT !!");
+    Hold_finishing_time(COLUMN_DARI8, Finishing_time());  // a close in the pause keeps it
     delay(2000);
-    Dari8_phase = DARI8_OFF;  // the name entry has the screen now
+    Dump_dari8_phase = DARI8_OFF;  // the name entry has the screen now
     Save_score(COLUMN_DARI8, Finishing_time());
     return GAME_OVER;
   }
@@ -168,10 +171,11 @@ int16_t Hex_path(void) {
   int16_t result;
 
   Hex_screen();
+  Hex_keys_start();
   do result = Select_hex();
   while (result == 0);
-  Dari8_phase = DARI8_OFF;
-  Shown_screen = SHOWN_NONE;
+  Dump_dari8_phase = DARI8_OFF;
+  Dump_shown_screen = SHOWN_NONE;
   return result;
 }
 

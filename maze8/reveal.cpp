@@ -20,7 +20,7 @@ void Show_hex(int16_t index) {
 void Find_best_path(void) {
   int16_t i, far;
 
-  Dari8_phase = DARI8_REVEAL;
+  Dump_dari8_phase = DARI8_REVEAL;
   Hex_clear();
   SCORE = 0;
   Show_score(1, MIN_SCORE);

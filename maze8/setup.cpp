@@ -8,8 +8,8 @@
 
 namespace qv {
 
-int16_t Dari8_phase;
-int16_t Dari8_analysed;
+int16_t Dump_dari8_phase;
+int16_t Dump_dari8_analysed;
 
 static void Progress_text(int16_t percent) {
   char text[12];
@@ -36,9 +36,9 @@ void Check_all_paths(void) {
 }
 
 void Hex_setuper(void) {
-  Dari8_phase = DARI8_BUILDING;
-  Shown_screen = SHOWN_DARI8;
-  Dari8_analysed = 0;
+  Dump_dari8_phase = DARI8_BUILDING;
+  Dump_shown_screen = SHOWN_DARI8;
+  Dump_dari8_analysed = 0;
   settextjustify(1, 1);
   settextstyle(0, 0, 1);
   setcolor(8);
@@ -60,7 +60,7 @@ void Hex_setuper(void) {
   rectangle(218, 159, 422, 180);
 
   Check_all_paths();
-  Dari8_analysed = 1;
+  Dump_dari8_analysed = 1;
 }
 
 }  // namespace qv

@@ -36,7 +36,7 @@ void Dump_scores(dump::JsonWriter& out) {
 
 void Dump_name_entry(dump::JsonWriter& out) {
   // Once the entry is done its screen may stay up a while, with no fields.
-  if (Shown_screen != SHOWN_NAME_ENTRY || Entry_phase == ENTRY_OFF) return;
+  if (Dump_shown_screen != SHOWN_NAME_ENTRY || Entry_phase == ENTRY_OFF) return;
   out.key("name_entry");
   out.begin_object();
   out.field("phase", Entry_phase == ENTRY_NOT_SAVED ? "not saved" : "typing");

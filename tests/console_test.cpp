@@ -11,6 +11,7 @@
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 
 namespace qv {
@@ -125,7 +126,7 @@ TEST_F(TextScreen, ControlCharacters) {
   EXPECT_EQ((uint8_t)Row(15)[2], 186);
 }
 
-TEST_F(TextScreen, CursorPlacementAndClearing) {
+TEST_F(TextScreen, CursorPlacement) {
   gotoxy(7, 9);
   for (auto [c, r] : {std::pair{0, 5}, {81, 1}, {1, 0}, {1, 26}, {-3, -3}}) gotoxy(c, r);
   EXPECT_EQ(wherex(), 7);
@@ -133,15 +134,6 @@ TEST_F(TextScreen, CursorPlacementAndClearing) {
   gotoxy(80, 25);
   EXPECT_EQ(wherex(), 80);
   EXPECT_EQ(wherey(), 25);
-
-  cprintf("z");
-  textbackground(2);
-  textcolor(14);
-  clrscr();
-  EXPECT_EQ(Row(25), std::string(80, ' '));
-  EXPECT_EQ(Attr(33, 12), 0x2E);
-  EXPECT_EQ(wherex(), 1);
-  EXPECT_EQ(wherey(), 1);
 }
 
 TEST_F(TextScreen, OverlongOutputIsCutNotOverrun) {

@@ -20,6 +20,7 @@
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/best_times.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"
@@ -381,7 +382,7 @@ TEST_F(Dari8Play, TheCheapestPathSelectedWinsAndIsRanked) {
   EXPECT_EQ(hi_score[0].best_time[0], time_then);
   EXPECT_GT(time_then, 0);
   EXPECT_EQ(hi_score[0].best_time[1], NO_TIME) << "only Dari 8's column";
-  EXPECT_EQ(Dari8_phase, DARI8_OFF);
+  EXPECT_EQ(Dump_dari8_phase, DARI8_OFF);
 }
 
 TEST_F(Dari8Play, ACheckTooHighCarriesSixtySecondsIntoTheMinutesAndNeverMakesARankableTime) {
@@ -460,7 +461,10 @@ TEST_F(Dari8Play, QuitShowsTheCheapestPathAndRanksNothing) {
     // The player's own selection, which the reveal clears.
     own.click(100, label_x(hex(0, 3)), label_y(hex(0, 3)));
     own.click(200, label_x(hex(10, 12)), label_y(hex(10, 12)));
-    own.key(300, 'x');  // waiting before Quit: discarded, it ends nothing
+    // As on DOS (--dos), where play never reads the keyboard: a key waiting
+    // before Quit is discarded and ends nothing.
+    host::dos = true;
+    own.key(300, 'x');
     own.click(400, QUIT_X, QUIT_Y);
     Seen revealed;
     qvtest::Pixels box;
@@ -469,7 +473,7 @@ TEST_F(Dari8Play, QuitShowsTheCheapestPathAndRanksNothing) {
     own.at(1000, [&] {
       revealed = {shown_selected(), SCORE};
       box = qvtest::region(205, 285, 480, 315);
-      phase = Dari8_phase;
+      phase = Dump_dari8_phase;
       clock_at_reveal = Bonus_time_min * 60 + Bonus_time_sec;
     });
     own.at(4000, [&] { clock_later = Bonus_time_min * 60 + Bonus_time_sec; });
@@ -515,16 +519,16 @@ TEST_F(Dari8Play, HelpOpensThePageAndLeavesTheBoardAsItWas) {
       before = {shown_selected(), SCORE};
     });
     own.click(400, HELP_X, BUTTON_Y);
-    own.at(1000, [&] { first_screen = Help_screen; });
+    own.at(1000, [&] { first_screen = Dump_help_screen; });
     // Over the panel: the page's text, then its demonstration.
     own.click(1200, 300, 150);
-    own.at(1400, [&] { second_screen = Help_screen; });
+    own.at(1400, [&] { second_screen = Dump_help_screen; });
     own.click(1600, c.x, c.y, 300);
     own.at(2300, [&] {
       board_after = qvtest::region(80, 20, 560, 260);
       message_area = qvtest::region(205, 285, 480, 315);
       after = {shown_selected(), SCORE};
-      phase = Dari8_phase;
+      phase = Dump_dari8_phase;
     });
     own.click(3000, QUIT_X, QUIT_Y);
     own.click(4000, 320, 200);

@@ -57,7 +57,7 @@ class Dari8Screen : public qvtest::GraphicsPageTest {
 TEST_F(Dari8Screen, TheProgressScreenFillsOneSegmentPerStartRow) {
   Hex_setuper();
   EXPECT_EQ(Game, GAME_DARI8);
-  EXPECT_EQ(Dari8_phase, DARI8_BUILDING);
+  EXPECT_EQ(Dump_dari8_phase, DARI8_BUILDING);
   EXPECT_EQ(XOFF, 85);
   EXPECT_EQ(YOFF, 40);
   EXPECT_EQ(num[0], 11);
@@ -127,7 +127,7 @@ TEST_F(Dari8Screen, OneHexagonSpansItsThirtySevenByTwentyPixelsInTheColoursInFor
 
 TEST_F(Dari8Screen, AFreshBoardIsWhiteHexesWithTheirValuesThePanelTitleAndButtons) {
   Hex_screen();
-  EXPECT_EQ(Dari8_phase, DARI8_PLAYING);
+  EXPECT_EQ(Dump_dari8_phase, DARI8_PLAYING);
   EXPECT_EQ(SCORE, 0);
   EXPECT_EQ(Bonus_time_min * 60 + Bonus_time_sec, 0);
 

@@ -385,7 +385,8 @@ TEST_F(PlayNine, TheInstructionPageStopsTheClockAndGivesBackTheMarkedBoard) {
   Play_nine();
 
   EXPECT_NE(board_open, board_before) << "the page was open";
-  EXPECT_EQ(dump_open, "{}") << "the board is not on the screen";
+  EXPECT_NE(dump_open, "{}") << "the board keeps the display under its page";
+  EXPECT_EQ(dump_open, dump_after) << "the marks held under the page are the board's";
   EXPECT_NE(dump_after.find("\"phase\":\"playing\""), std::string::npos) << dump_after;
   EXPECT_EQ(board_after, board_before) << "the board and its mark come back";
   EXPECT_EQ(min_after, 0);
@@ -416,15 +417,20 @@ TEST_F(PlayNine, GivingUpShowsExactlyTheTargetsWhateverWasMarked) {
   EXPECT_LT(returned, 3100);
 }
 
+// Under --dos play never reads the keyboard and the key that ends the wait
+// is left unread, as on DOS; with keys in play, "x", "y" and Esc mean
+// nothing to Dizu 9, and the key that ends the wait is taken.
 TEST_F(PlayNine, TheGiveUpWaitIgnoresKeysTypedDuringPlayAndEndsOnTheNextKeyOrClick) {
   struct Case {
     const char* what;
     bool key_after;  // otherwise a click ends it
-  } cases[] = {{"a key", true}, {"a click", false}};
+    bool dos;
+  } cases[] = {{"a key", true, true}, {"a click", false, true}, {"a key, keys in play", true, false}};
   for (const Case& c : cases) {
     SetUp();
+    host::dos = c.dos;
     int64_t t = backend.now();
-    backend.type(t + 200, "xy");  // never read by the play loop
+    backend.type(t + 200, "xy");
     click_square(t + 300, 4, 4);
     backend.key(t + 400, 0x1B);
     backend.click(t + 1000, QUIT_X, QUIT_Y);
@@ -436,7 +442,7 @@ TEST_F(PlayNine, TheGiveUpWaitIgnoresKeysTypedDuringPlayAndEndsOnTheNextKeyOrCli
     Play_nine();
     EXPECT_GE(backend.now(), t + 4000) << c.what;
     EXPECT_LT(backend.now(), t + 4100) << c.what;
-    if (c.key_after) {
+    if (c.key_after && c.dos) {
       ASSERT_TRUE(host::key_waiting()) << "the key that ends the wait is left unread";
       EXPECT_EQ(host::take_key(), 'q');
     }

@@ -4,6 +4,8 @@
 // for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,20 @@ constexpr Box NOWHERE = {-1, -1, -1, -1};
 // catch up its second once the page has gone.
 constexpr Box CLOCK_DIGITS = {152, 322, 191, 335};
 
+// The numbers of an array, arrays within it read row after row.
+void integers(const qvtest::json::Value& array, std::vector<int64_t>& out) {
+  for (const qvtest::json::Value& v : array.array) {
+    if (v.type == qvtest::json::Value::Type::Array) {
+      integers(v, out);
+    } else {
+      out.push_back(v.integer());
+    }
+  }
+}
+
 std::vector<int64_t> integers(const qvtest::json::Value& array) {
   std::vector<int64_t> out;
-  for (const qvtest::json::Value& v : array.array) out.push_back(v.integer());
+  integers(array, out);
   return out;
 }
 
@@ -49,9 +62,9 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
       // page's pixels where the hexes lie beneath it.
       {"page 8 over Dari 8", "wait 300\nclick 160 132\nwait 5000\nclick 103 45\nclick 130 35\nwait 200\n",
        "click 410 335\n", 8, 2, CLOCK_DIGITS, "dari8", "selected"},
-      // Two squares marked first; the dump leaves the board out under its page.
+      // Two squares marked first: the marks held, under the page as before it.
       {"page 9 over Dizu 9", "wait 300\nclick 320 132\nwait 2000\nclick 95 41\nclick 125 63\nwait 200\n",
-       "click 410 335\n", 9, 2, CLOCK_DIGITS, nullptr, nullptr},
+       "click 410 335\n", 9, 2, CLOCK_DIGITS, "dizu9", "marked"},
       // One ring turned first, so the dial is not as it was drawn.
       {"page 10 over Vuzo 10", "wait 300\nclick 480 132\nwait 2000\nclick 85 97\nwait 500\n", "click 410 335\n", 10, 1,
        CLOCK_DIGITS, "vuzo10", "offsets"},
@@ -75,7 +88,8 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
 
     const qvtest::json::Value held = qvtest::read_dump(before_dump);
     if (c.puzzle) {
-      ASSERT_FALSE(integers(held[c.puzzle][c.kept]).empty()) << "something to keep";
+      const std::vector<int64_t> kept = integers(held[c.puzzle][c.kept]);
+      ASSERT_NE(std::count(kept.begin(), kept.end(), 0), (std::ptrdiff_t)kept.size()) << "something to keep";
     }
     qvtest::StoredPng under = qvtest::read_stored_png(before), back = qvtest::read_stored_png(after);
     ASSERT_TRUE(under.ok && back.ok);

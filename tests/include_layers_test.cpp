@@ -1,11 +1,12 @@
 // Reads every #include in the tree and refuses an edge that goes up the
 // layers: the game reaches the platform only through toolkit/kit.h and
 // platform/host/services.h, the platform never sees the game, the toolkit
-// never sees the screens built on it.
+// never sees the screens built on it; and no two folders include each other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -44,14 +45,15 @@ const std::vector<Layer> LAYERS = {
     {"platform/web",
      {"platform/web", "platform/frame", "platform/kit", "platform/console", "platform/mouse", "platform/host",
       "platform/screen", "dump"}},
-    // The game, bottom up. The puzzles and the instruction pages are peers.
+    // The game, bottom up: the instruction panel and its general page
+    // below the puzzles, each puzzle with its own page.
     {"toolkit", {"toolkit", "dump"}},
     {"scores", {"scores", "toolkit", "dump", "charset"}},
     {"PCX_SCRN", {"PCX_SCRN", "toolkit"}},
+    {"help", {"help", "toolkit", "dump", "scores/save_place.h"}},
     {"maze8", {"maze8", "toolkit", "scores", "help", "dump"}},
     {"find9", {"find9", "toolkit", "scores", "help", "dump"}},
     {"dial10", {"dial10", "toolkit", "scores", "help", "dump"}},
-    {"help", {"help", "toolkit", "dump", "maze8/maze8.h", "scores/save_place.h"}},
     {"frame", {"frame", "toolkit", "scores", "PCX_SCRN", "maze8", "find9", "dial10", "help", "dump"}},
     // The program, and what builds, tests and measures it.
     {"app", {"*"}},
@@ -112,11 +114,18 @@ bool skipped_dir(const fs::path& p) {
   return name.empty() || name[0] == '.' || name == "build" || name == "work" || fs::exists(p / "CMakeCache.txt");
 }
 
-// Every edge the table refuses, as "file:line: what".
-std::vector<std::string> upward_edges(const fs::path& root) {
+// One #include line of a source file below the root.
+struct Include {
+  std::string file;  // from the root
+  int line;
+  std::string header;
+  bool angled;  // <...> rather than "..."
+};
+
+std::vector<Include> includes_below(const fs::path& root) {
   static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
   static const std::regex angled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
-  std::vector<std::string> refused;
+  std::vector<Include> found;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory()) {
       if (skipped_dir(it->path())) it.disable_recursion_pending();
@@ -126,40 +135,73 @@ std::vector<std::string> upward_edges(const fs::path& root) {
     if (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".inc") continue;
     const std::string file = fs::relative(it->path(), root).generic_string();
     if (file.find('/') == std::string::npos) continue;  // nothing lives at the top
-    const Layer* layer = layer_of(file);
     std::ifstream in(it->path());
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
       number++;
       std::smatch m;
-      const std::string where = file + ":" + std::to_string(number) + ": ";
-      if (std::regex_search(line, m, angled)) {
-        const std::string header = m[1];
-        for (const System& s : SYSTEM) {
-          if (header.compare(0, std::string(s.header_prefix).size(), s.header_prefix) != 0) continue;
-          bool ok = false;
-          for (const std::string& a : s.allowed) ok = ok || within(file, a);
-          if (!ok) refused.push_back(where + "<" + header + "> is for " + s.allowed.front() + " only");
-        }
-        continue;
-      }
-      if (!std::regex_search(line, m, quoted)) continue;
-      if (!layer) {
-        refused.push_back(where + "a folder the layer table does not know: add it there");
-        break;
-      }
-      const std::string header = m[1];
-      bool ok = false;
-      for (const std::string& a : layer->may_include) ok = ok || a == "*" || within(header, a);
-      if (ok || seam_allows(file, header)) continue;
-      if (header.find("..") != std::string::npos || !fs::exists(root / header))
-        refused.push_back(where + "\"" + header + "\" is not named from the source root");
-      else
-        refused.push_back(where + layer->folder + "/ may not include \"" + header + "\"");
+      if (std::regex_search(line, m, angled))
+        found.push_back({file, number, m[1], true});
+      else if (std::regex_search(line, m, quoted))
+        found.push_back({file, number, m[1], false});
     }
   }
+  return found;
+}
+
+std::string where(const Include& i) { return i.file + ":" + std::to_string(i.line) + ": "; }
+
+// Every edge the table refuses, as "file:line: what".
+std::vector<std::string> upward_edges(const fs::path& root) {
+  std::vector<std::string> refused;
+  std::string unknown_file;  // one complaint for a file of a folder the table does not know
+  for (const Include& i : includes_below(root)) {
+    if (i.angled) {
+      for (const System& s : SYSTEM) {
+        if (i.header.compare(0, std::string(s.header_prefix).size(), s.header_prefix) != 0) continue;
+        bool ok = false;
+        for (const std::string& a : s.allowed) ok = ok || within(i.file, a);
+        if (!ok) refused.push_back(where(i) + "<" + i.header + "> is for " + s.allowed.front() + " only");
+      }
+      continue;
+    }
+    const Layer* layer = layer_of(i.file);
+    if (!layer) {
+      if (i.file != unknown_file) refused.push_back(where(i) + "a folder the layer table does not know: add it there");
+      unknown_file = i.file;
+      continue;
+    }
+    bool ok = false;
+    for (const std::string& a : layer->may_include) ok = ok || a == "*" || within(i.header, a);
+    if (ok || seam_allows(i.file, i.header)) continue;
+    if (i.header.find("..") != std::string::npos || !fs::exists(root / i.header))
+      refused.push_back(where(i) + "\"" + i.header + "\" is not named from the source root");
+    else
+      refused.push_back(where(i) + layer->folder + "/ may not include \"" + i.header + "\"");
+  }
   return refused;
+}
+
+// Every pair of folders (of the layer table) that include each other, as
+// "a/ and b/: file:line: ... and file:line: ...", one include of each way.
+std::vector<std::string> two_way_folders(const fs::path& root) {
+  std::map<std::pair<std::string, std::string>, Include> first;  // (from, to) folders
+  for (const Include& i : includes_below(root)) {
+    const Layer* from = layer_of(i.file);
+    const Layer* to = layer_of(i.header);
+    if (i.angled || !from || !to || from == to) continue;
+    auto [at, added] = first.emplace(std::make_pair(std::string(from->folder), std::string(to->folder)), i);
+    if (!added && i.file < at->second.file) at->second = i;  // the same example whatever the walk's order
+  }
+  std::vector<std::string> pairs;
+  for (const auto& [edge, i] : first) {
+    auto back = first.find({edge.second, edge.first});
+    if (edge.first < edge.second && back != first.end())
+      pairs.push_back(edge.first + "/ and " + edge.second + "/: " + where(i) + "\"" + i.header + "\", " +
+                      where(back->second) + "\"" + back->second.header + "\"");
+  }
+  return pairs;
 }
 
 std::string listed(const std::vector<std::string>& lines) {
@@ -173,6 +215,11 @@ TEST(IncludeLayers, NoEdgeInTheTreeGoesUpTheLayers) {
   ASSERT_TRUE(fs::exists(fs::path(root) / "toolkit/kit.h")) << root;
   const std::vector<std::string> refused = upward_edges(root);
   EXPECT_TRUE(refused.empty()) << "includes that go up the layers:\n" << listed(refused);
+}
+
+TEST(IncludeLayers, NoTwoFoldersIncludeEachOther) {
+  const std::vector<std::string> pairs = two_way_folders(QV_SOURCE_ROOT);
+  EXPECT_TRUE(pairs.empty()) << "folders that include each other:\n" << listed(pairs);
 }
 
 // A small tree with one of each kind of edge, to show what is refused.
@@ -200,7 +247,7 @@ TEST(IncludeLayers, TheTableRefusesExactlyTheUpwardEdges) {
       {"toolkit/wait.cpp", "#include \"frame/globals.h\"\n", true},
       {"toolkit/mouse.cpp", "  #  include \"toolkit/kit.h\"\n", false},
       {"maze8/play.cpp", "#include \"help/help.h\"\n#include \"scores/hi_score.h\"\n", false},
-      {"help/demo.cpp", "#include \"maze8/maze8.h\"\n", false},
+      {"help/demo.cpp", "#include \"maze8/maze8.h\"\n", true},
       {"help/other.cpp", "#include \"maze8/board.h\"\n", true},
       {"scores/save.cpp", "#include \"platform/host/services.h\"\n", false},
       {"scores/entry.cpp", "#include \"platform/host/host.h\"\n", true},
@@ -225,6 +272,19 @@ TEST(IncludeLayers, TheTableRefusesExactlyTheUpwardEdges) {
   }
   // The fixture's own headers are all in order.
   for (const std::string& r : refused) EXPECT_EQ(r.find("toolkit/kit.h:"), std::string::npos) << r;
+
+  // Two folders the table lets include anything still may not include each
+  // other; one way (app/ to frame/) is fine.
+  put("tools/gen.cpp", "#include \"bench/figures.h\"\n");
+  put("bench/figures.h", "#include \"tools/gen.h\"\n");
+  put("tools/gen.h", "");
+  const std::vector<std::string> pairs = two_way_folders(root);
+  EXPECT_EQ(pairs, (std::vector<std::string>{
+                       "bench/ and tools/: bench/figures.h:1: \"tools/gen.h\", tools/gen.cpp:1: \"bench/figures.h\"",
+                       "help/ and maze8/: help/demo.cpp:1: \"maze8/maze8.h\", maze8/play.cpp:1: \"help/help.h\"",
+                       "platform/kit/ and toolkit/: platform/kit/text.cpp:1: \"toolkit/kit.h\", toolkit/kit.h:1: "
+                       "\"platform/kit/graphics.h\"",
+                   }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 
 namespace qv {
 namespace {

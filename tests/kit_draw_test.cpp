@@ -16,6 +16,7 @@
 #include "platform/kit/draw_state.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 
 namespace qv {
@@ -660,7 +661,6 @@ TEST_F(KitDraw, ImagesClipAtThePageAndHeadersBoundTheReads) {
 TEST_F(KitDraw, PaletteAndBackground) {
   setbkcolor(1);
   EXPECT_EQ(screen::palette[0], 1);
-  EXPECT_EQ(getbkcolor(), 1);
   setpalette(1, 0);
   setpalette(8, 8 + 64);
   EXPECT_EQ(screen::palette[1], 0);

@@ -11,6 +11,7 @@
 #include "platform/kit/font8x8.h"
 #include "platform/kit/graphics.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 
 namespace qv {

@@ -3,6 +3,7 @@
 
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 #include "toolkit/mouse.h"
 
 namespace qv {

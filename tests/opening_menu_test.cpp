@@ -11,6 +11,7 @@
 #include "scores/hi_score.h"
 #include "support/best_times.h"
 #include "support/graphics_page_test.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/buttons.h"

@@ -8,6 +8,7 @@
 
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "support/kit_extras.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/clock.h"
@@ -33,7 +34,7 @@ class Pause : public ::testing::Test {
     Bonus_time_min = 0;
     Bonus_time_sec = 0;
     Current_time = 0;  // the time of day starts at 12:00:00
-    Paused = 0;
+    Dump_paused = 0;
     // Something of every colour everywhere, as a board would be.
     for (int y = 0; y < screen::HEIGHT; y++)
       for (int x = 0; x < screen::WIDTH; x++) putpixel(x, y, (x * 7 + y * 3) % 16);
@@ -50,7 +51,7 @@ class Pause : public ::testing::Test {
   void look_at(int64_t ms, qvtest::Pixels& page, int16_t& paused) {
     backend.at(ms, [&page, &paused] {
       page = qvtest::whole_page();
-      paused = Paused;
+      paused = Dump_paused;
     });
   }
 
@@ -97,7 +98,7 @@ TEST_F(Pause, TheCoverHidesEverythingAndTheScreenAndDrawingStateComeBackExactly)
         white += covered[y * screen::WIDTH + x] == 15;
   EXPECT_GT(white, 14000) << "a white panel";
 
-  EXPECT_EQ(Paused, 0);
+  EXPECT_EQ(Dump_paused, 0);
   EXPECT_EQ(qvtest::whole_page(), board);
   EXPECT_EQ(getcolor(), 13);
   fillsettingstype fill;
@@ -134,7 +135,7 @@ TEST_F(Pause, WhileAPressIsHandledThePositionStaysWhereItWasRead) {
   ASSERT_EQ(mse_xin, 500);
   Show_time(2);
   EXPECT_GE(backend.now(), 4000);
-  EXPECT_EQ(Paused, 0);
+  EXPECT_EQ(Dump_paused, 0);
   EXPECT_EQ(mse_xin, 500);
   EXPECT_EQ(mse_yin, 335);
   EXPECT_EQ(host::mouse.buttons, 0);
@@ -187,7 +188,7 @@ TEST_F(Pause, WhatEndsTheCoverIsTakenAndDoesNothingElse) {
     c.closer(backend, t + 2000);
     poll();
     EXPECT_GE(backend.now(), t + 2000);
-    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Dump_paused, 0);
     EXPECT_FALSE(kbhit()) << "nothing typed is left for the game";
     EXPECT_EQ(host::mouse.buttons, 0) << "the click is let go before the game looks";
   }
@@ -220,7 +221,7 @@ TEST_F(Pause, WithTheDosClockNothingIsCoveredAndTheClockRunsWhileAway) {
   for (int i = 0; i < 10; i++) {
     backend.advance(1000);
     Show_time(2);  // the pointer stays hidden: nothing to hide near the digits
-    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Dump_paused, 0);
   }
   EXPECT_EQ(Bonus_time_sec, 10);
   // Only the digits changed.

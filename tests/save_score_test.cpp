@@ -13,10 +13,13 @@
 
 #include <sys/stat.h>
 
+#include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
 #include "platform/screen/screen.h"
+#include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "support/lock_holder.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/clock.h"
@@ -357,32 +360,57 @@ TEST_F(SaveScore, ClosingTheWindowDuringTheEntryKeepsTheNameTypedSoFar) {
   EXPECT_EQ(row2[36] | row2[37] << 8, 400);
 }
 
-// Waits as the window and the page do: a read that host::read_may_wait
-// lets wait sleeps until new input comes or the seconds move on. Each
-// batch of keys typed is one change, as a batch of window events is.
+// Closed while the save waits for another game's (one stopped in the
+// middle of its own): the program ends at once, and the time with the name
+// goes in as soon as that game lets go.
+TEST_F(SaveScore, AClosedWindowWhileTheSaveWaitsStillKeepsTheTime) {
+  ASSERT_EQ(Save(), 0);
+  EXPECT_EXIT(
+      {
+        Turn_wait_closing_ms = 5000;  // ample for a loaded machine: the other game lets go at once
+        qvtest::Holder stuck(qvtest::Hold_a_saves_turn, 600);
+        if (!stuck.held()) std::exit(4);
+        Game = 2;
+        finish_at(1, 5);
+        script_keys(keys_of("Jo\r"));
+        backend.close(backend.now() + 300);
+        save_score();
+        std::exit(3);  // not reached: the close ends the program
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<unsigned char> bytes = file_bytes(SAVE_FILE_NAME);
+  ASSERT_EQ(bytes.size(), (size_t)SAVE_FILE_SIZE);
+  const unsigned char* row0 = bytes.data() + 4;
+  EXPECT_STREQ(reinterpret_cast<const char*>(row0 + 12), "Jo");
+  EXPECT_EQ(row0[38] | row0[39] << 8, 105);
+}
+
+// Waits as the window and the page do: its keys come through the input
+// feed, and a read the feed finds nothing new for sleeps until more input
+// comes or the seconds move on.
 class WaitingBackend : public qvtest::ScriptedBackend {
  public:
   void type_batch(int64_t ms, const std::string& text) {
     at(ms, [this, text] {
-      for (char ch : text) host::push_key((unsigned char)ch);
+      for (char ch : text) feed_.push({host::Event::Kind::Key, (unsigned char)ch});
       batches_++;
     });
   }
 
   void input_read(host::Read what) override {
     ScriptedBackend::input_read(what);
-    host::ReadSeen& last = seen_[(int)what];
-    if (host::read_may_wait(what, last, now_seen())) {
+    feed_.take(now(), what);
+    if (feed_.nothing_new(what, now(), now() / 1000)) {
       int64_t second = now() / 1000;
       uint64_t batches = batches_;
       while (now() / 1000 == second && batches_ == batches) advance(1);
+      feed_.take(now(), what);
     }
-    last = now_seen();
+    feed_.read_done(what, now() / 1000);
   }
 
  private:
-  host::ReadSeen now_seen() const { return host::read_seen(batches_, now() / 1000); }
-  host::ReadSeen seen_[host::READ_KINDS];
+  host::EventFeed feed_{host::Source::Device};
   uint64_t batches_ = 0;
 };
 

@@ -108,45 +108,5 @@ TEST(WindowBlink, FlipsAbout267MillisecondsApart) {
   EXPECT_TRUE(blink_visible(534));
 }
 
-// Only what differs between two frames is drawn again, so the rectangle
-// must hold every changed pixel, including ones at the frame's edges.
-TEST(WindowFrameChange, RectangleHoldsEveryChangedPixel) {
-  auto before = std::make_unique<Frame>();
-  auto now = std::make_unique<Frame>();
-  before->w = now->w = 640;
-  before->h = now->h = 350;
-  std::memset(before->px, 0, sizeof before->px);
-  struct Case {
-    std::vector<std::pair<int, int>> changed;
-    Box rect;
-  } cases[] = {
-      {{}, {0, 0, 0, 0}},
-      {{{185, 325}}, {185, 325, 1, 1}},
-      {{{0, 0}}, {0, 0, 1, 1}},
-      {{{639, 349}}, {639, 349, 1, 1}},
-      {{{639, 10}, {0, 11}}, {0, 10, 640, 2}},  // a row's last, the next row's first
-      {{{300, 5}, {20, 200}, {400, 100}}, {20, 5, 381, 196}},
-  };
-  for (const Case& c : cases) {
-    std::memcpy(now->px, before->px, sizeof now->px);
-    for (auto [x, y] : c.changed) now->px[y * 640 + x] = 0xFFFFFFFFu;
-    EXPECT_EQ(changed_rect(*before, *now), c.rect) << c.changed.size() << " changes";
-  }
-}
-
-TEST(WindowFrameChange, AnotherSizeIsAllNew) {
-  auto before = std::make_unique<Frame>();
-  auto now = std::make_unique<Frame>();
-  before->w = 640;
-  before->h = 350;
-  now->w = 640;
-  now->h = 400;  // from graphics to the text screen
-  std::memset(before->px, 0, sizeof before->px);
-  std::memset(now->px, 0, sizeof now->px);
-  EXPECT_EQ(changed_rect(*before, *now), (Box{0, 0, 640, 400}));
-  auto nothing_yet = std::make_unique<Frame>();  // w = h = 0
-  EXPECT_EQ(changed_rect(*nothing_yet, *now).h, 400);
-}
-
 }  // namespace
 }  // namespace qv::frame

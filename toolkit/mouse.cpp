@@ -40,27 +40,6 @@ int16_t m_keyprs(int16_t button) {
   return (int16_t)m_outregs.x.ax;
 }
 
-int16_t m_setxlim(int16_t min, int16_t max) {
-  m_inregs.x.cx = (uint16_t)min;
-  m_inregs.x.dx = (uint16_t)max;
-  mouse_call(7);
-  return 0;
-}
-
-int16_t m_setylim(int16_t min, int16_t max) {
-  m_inregs.x.cx = (uint16_t)min;
-  m_inregs.x.dx = (uint16_t)max;
-  mouse_call(8);
-  return 0;
-}
-
-int16_t m_setasp(int16_t h, int16_t v) {
-  m_inregs.x.cx = (uint16_t)h;
-  m_inregs.x.dx = (uint16_t)v;
-  mouse_call(15);
-  return 0;
-}
-
 int16_t getkey(void) {
   int k = getch();
   if (k == 0) k = 256 + getch();

@@ -14,9 +14,6 @@ int16_t m_hidecur(void);
 int16_t m_readloc(void);  // button state; sets mse_xin, mse_yin
 int16_t m_setloc(int16_t x, int16_t y);
 int16_t m_keyprs(int16_t button);  // button state of all buttons
-int16_t m_setxlim(int16_t min, int16_t max);
-int16_t m_setylim(int16_t min, int16_t max);
-int16_t m_setasp(int16_t h, int16_t v);
-int16_t getkey(void);  // 1..255, or 256 + second code
+int16_t getkey(void);              // 1..255, or 256 + second code
 
 }  // namespace qv

@@ -9,10 +9,11 @@
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/shown.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
-int16_t Paused = 0;
+int16_t Dump_paused = 0;
 
 // The whole page in the kit's image layout: a 4-byte header, then 350 rows
 // of four planes of 80 bytes.
@@ -67,8 +68,9 @@ void Pause_while_away(int16_t mode) {
   struct fillsettingstype fill_was;
   struct textsettingstype text_was;
   int colour_was = getcolor();
-  int16_t shown_was = Shown_screen;
+  int16_t shown_was = Dump_shown_screen;
   int16_t x_was = mse_xin, y_was = mse_yin;
+  int16_t waiting_was = Puzzle_waiting;  // no board under the cover to aim at
 
   if (imagesize(0, 0, 639, 349) > sizeof Pausestore) return;
   getlinesettings(&line_was);
@@ -77,12 +79,14 @@ void Pause_while_away(int16_t mode) {
   getimage(0, 0, 639, 349, Pausestore);
 
   Draw_cover();
-  Paused = 1;
-  Shown_screen = SHOWN_PAUSE;
+  Dump_paused = 1;
+  Dump_shown_screen = SHOWN_PAUSE;
+  Puzzle_waiting = 0;
   Wait_for_return();
   putimage(0, 0, Pausestore, 0);
-  Paused = 0;
-  Shown_screen = shown_was;
+  Dump_paused = 0;
+  Dump_shown_screen = shown_was;
+  Puzzle_waiting = waiting_was;
 
   setlinestyle(line_was.linestyle, line_was.upattern, line_was.thickness);
   setfillstyle(fill_was.pattern, fill_was.color);

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-extern int16_t Paused;  // 1 while the cover is up
+extern int16_t Dump_paused;  // 1 while the cover is up
 
 // The window is away and the clock is to stop for it (not with --dos-clock).
 int16_t Away_from_game(void);

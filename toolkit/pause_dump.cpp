@@ -6,7 +6,7 @@
 namespace qv {
 
 void Dump_pause(dump::JsonWriter& out) {
-  if (Paused) out.field("paused", true);
+  if (Dump_paused) out.field("paused", true);
 }
 
 }  // namespace qv

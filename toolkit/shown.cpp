@@ -3,6 +3,6 @@
 
 namespace qv {
 
-int16_t Shown_screen = SHOWN_NONE;
+int16_t Dump_shown_screen = SHOWN_NONE;
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// Values of Shown_screen. An instruction page lies over the screen below it,
+// Values of Dump_shown_screen. An instruction page lies over the screen below it,
 // which keeps the display; the page's own field says that it is there.
 constexpr int16_t SHOWN_NONE = 0;  // start-up, the menu, the farewell
 constexpr int16_t SHOWN_DARI8 = 1;
@@ -14,6 +14,6 @@ constexpr int16_t SHOWN_VUZO10 = 3;
 constexpr int16_t SHOWN_NAME_ENTRY = 4;  // the name entry, and its screen once it is done
 constexpr int16_t SHOWN_PAUSE = 5;       // the cover over a puzzle while the window is away
 
-extern int16_t Shown_screen;
+extern int16_t Dump_shown_screen;
 
 }  // namespace qv

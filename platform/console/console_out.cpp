@@ -112,11 +112,6 @@ void gotoxy(int col, int row) {
   screen::cursor_row = row;
 }
 
-int wherex(void) { return screen::cursor_col; }
-int wherey(void) { return screen::cursor_row; }
-
-void clrscr(void) { screen::clear_text_screen(text_attr); }
-
 int cprintf(const char* format, ...) {
   va_list args;
   va_start(args, format);

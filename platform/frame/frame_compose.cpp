@@ -1,8 +1,6 @@
 // Turning the page or the text screen into the colours the window shows.
 #include "platform/frame/frame_compose.h"
 
-#include <cstring>
-
 #include "platform/screen/screen.h"
 
 namespace qv::frame {
@@ -45,27 +43,6 @@ void compose_page_area(Frame& frame, const Box& area) {
   int y1 = area.y + area.h > frame.h ? frame.h : area.y + area.h;
   for (int y = y0; y < y1; y++)
     for (int x = x0; x < x1; x++) frame.px[y * frame.w + x] = colours[screen::pixels[y][x] & 15];
-}
-
-// A clock tick changes a few digits: the rows are compared whole, and only
-// the rows that differ are searched for their first and last change.
-Box changed_rect(const Frame& before, const Frame& now) {
-  if (before.w != now.w || before.h != now.h) return Box{0, 0, now.w, now.h};
-  int w = now.w, top = -1, bottom = -1, left = w, right = -1;
-  for (int y = 0; y < now.h; y++) {
-    const uint32_t* a = before.px + y * w;
-    const uint32_t* b = now.px + y * w;
-    if (std::memcmp(a, b, w * sizeof *a) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int l = 0, r = w - 1;
-    while (a[l] == b[l]) l++;
-    while (a[r] == b[r]) r--;
-    if (l < left) left = l;
-    if (r > right) right = r;
-  }
-  if (top < 0) return Box{};
-  return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace qv::frame

@@ -35,11 +35,6 @@ void compose_page_area(Frame& frame, const Box& area);
 // The frame pixels the game's arrow covers with its tip at (x, y).
 Box pointer_area(int x, int y);
 
-// The smallest rectangle (in frame pixels) holding every pixel in which two
-// frames differ; all of now when their sizes differ, and w = h = 0 when they
-// are the same picture.
-Box changed_rect(const Frame& before, const Frame& now);
-
 // The game's arrow, tip at (x, y), clipped to the frame.
 void draw_pointer_arrow(Frame& frame, int x, int y);
 

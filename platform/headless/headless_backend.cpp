@@ -2,8 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <deque>
 
+#include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/host/virtual_clock.h"
 
@@ -17,8 +17,10 @@ extern "C" void on_interrupt(int) { interrupted = 1; }
 
 class HeadlessBackend : public host::VirtualClockBackend {
  public:
-  HeadlessBackend(Script script, StateWriter game_state)
-      : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
+  HeadlessBackend(std::unique_ptr<CommandSource> script, StateWriter game_state, const RunSettings& settings)
+      : script_(std::move(script)), game_state_(game_state) {
+    start_of_day_ms_ = settings.time_of_day_ms;
+  }
 
   bool open(std::string&) override {
     // DEPARTURE: Ctrl+C, SIGTERM and a hang-up end the run as a close does (DEPARTURES.md, Name entry).
@@ -29,13 +31,14 @@ class HeadlessBackend : public host::VirtualClockBackend {
     return true;
   }
 
-  void input_read(host::Read) override {
+  void input_read(host::Read what) override {
     if (interrupted) host::close_now();
     now_ += 1;
     // Ended only by a read that finds nothing left: a read that ran the last
     // captures still returns to the program.
-    if (todo_.empty() && (!waiting_ || now_ >= wait_until_)) host::close_now();
+    if (!peek() && (!waiting_ || now_ >= wait_until_)) host::close_now();
     step();
+    feed_.take(now_, what);
   }
 
   void pause(unsigned ms) override {
@@ -45,6 +48,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
     // changes at least 1 ms apart, as they would be between reads.
     for (;;) {
       Stop stop = step();
+      feed_.take_in_pause(now_);
       if (stop == Stop::Out) break;
       int64_t next = stop == Stop::Waiting ? wait_until_ : now_ + 1;
       if (stop == Stop::Changed && waiting_ && wait_until_ > next) next = wait_until_;
@@ -64,9 +68,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   void finish(int) override {
     if (finished_) return;
     finished_ = true;
-    while (!todo_.empty()) {
-      Command c = std::move(todo_.front());
-      todo_.pop_front();
+    for (Command c; take(c);) {
       if (c.kind == Command::Kind::Snapshot || c.kind == Command::Kind::Dump) capture(c);
     }
   }
@@ -83,9 +85,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
         waiting_ = false;
         anchor_ = wait_until_;
       }
-      if (todo_.empty()) return Stop::Out;
-      Command c = std::move(todo_.front());
-      todo_.pop_front();
+      Command c;
+      if (!take(c)) return Stop::Out;
       switch (c.kind) {
         case Command::Kind::Wait: start_wait(c.value); break;
         case Command::Kind::Snapshot:
@@ -99,17 +100,29 @@ class HeadlessBackend : public host::VirtualClockBackend {
         case Command::Kind::Key:
         case Command::Kind::Type:
         case Command::Kind::Focus:
-          apply(c);
+        case Command::Kind::Close:
+          push(c);
           anchor_ = now_;
           // A wait right after an input change counts from the change.
-          if (!todo_.empty() && todo_.front().kind == Command::Kind::Wait) {
-            start_wait(todo_.front().value);
-            todo_.pop_front();
+          if (const Command* after = peek(); after && after->kind == Command::Kind::Wait) {
+            start_wait(after->value);
+            ahead_valid_ = false;
           }
           return Stop::Changed;
-        case Command::Kind::Close: host::close_now();
       }
     }
+  }
+
+  // The script is read a command at a time; one may be looked at ahead.
+  const Command* peek() {
+    if (!ahead_valid_) ahead_valid_ = script_->next(ahead_);
+    return ahead_valid_ ? &ahead_ : nullptr;
+  }
+  bool take(Command& c) {
+    if (!peek()) return false;
+    c = std::move(ahead_);
+    ahead_valid_ = false;
+    return true;
   }
 
   void start_wait(int64_t ms) {
@@ -117,21 +130,20 @@ class HeadlessBackend : public host::VirtualClockBackend {
     wait_until_ = anchor_ + ms;
   }
 
-  static void apply(const Command& c) {
+  // The script's input, pushed into the feed at the moment it is due (the
+  // caller hands it over at once).
+  void push(const Command& c) {
+    using K = host::Event::Kind;
     switch (c.kind) {
-      case Command::Kind::Move: host::mouse_moved(c.x, c.y); break;
-      case Command::Kind::Down: host::mouse_button(c.button, true); break;
-      case Command::Kind::Up: host::mouse_button(c.button, false); break;
-      case Command::Kind::Key:
-        if (c.extended)
-          host::push_extended_key(c.code);
-        else
-          host::push_key(c.code);
-        break;
+      case Command::Kind::Move: feed_.push({K::Move, c.x, c.y}); break;
+      case Command::Kind::Down: feed_.push({K::Down, c.button}); break;
+      case Command::Kind::Up: feed_.push({K::Up, c.button}); break;
+      case Command::Kind::Key: feed_.push({c.extended ? K::ExtendedKey : K::Key, c.code}); break;
       case Command::Kind::Type:
-        for (char ch : c.text) host::push_key((unsigned char)ch);
+        for (char ch : c.text) feed_.push({K::Key, (unsigned char)ch});
         break;
-      case Command::Kind::Focus: host::focus_changed(c.away); break;
+      case Command::Kind::Focus: feed_.push({K::Focus, c.away ? 1 : 0}); break;
+      case Command::Kind::Close: feed_.push({K::Close}); break;
       default: break;
     }
   }
@@ -148,7 +160,10 @@ class HeadlessBackend : public host::VirtualClockBackend {
                    c.kind == Command::Kind::Snapshot ? "snapshot" : "dump", c.path.c_str(), error.c_str());
   }
 
-  std::deque<Command> todo_;
+  std::unique_ptr<CommandSource> script_;
+  Command ahead_;
+  bool ahead_valid_ = false;
+  host::EventFeed feed_{host::Source::Script};
   StateWriter game_state_;
   int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
   bool waiting_ = false;
@@ -159,8 +174,13 @@ class HeadlessBackend : public host::VirtualClockBackend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state) {
-  return std::make_unique<HeadlessBackend>(std::move(script), game_state);
+std::unique_ptr<host::Backend> make_backend(std::unique_ptr<CommandSource> script, StateWriter game_state,
+                                            RunSettings settings) {
+  return std::make_unique<HeadlessBackend>(std::move(script), game_state, settings);
+}
+
+std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state, RunSettings settings) {
+  return make_backend(commands_of(std::move(script)), game_state, settings);
 }
 
 }  // namespace qv::headless

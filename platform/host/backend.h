@@ -1,5 +1,5 @@
 // What a backend does for the platform layer: show the screen, hand over
-// input, give the time. The SDL window and the headless runner are the two.
+// input, give the time: the SDL window, the browser page, the headless runner.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,17 +17,6 @@ struct TimeOfDay {
 enum class Read { Keyboard, Position, Buttons };
 constexpr int READ_KINDS = 3;
 
-// What one kind of read last saw: the backend's count of input batches, the
-// screen's drawing serial, the second of the time of day and how many keys
-// the program had taken. A read that finds all four as its kind last saw
-// them has nothing new and may wait (see host::read_may_wait).
-struct ReadSeen {
-  uint64_t changes = 0, serial = 0;
-  int64_t second = -1;
-  uint64_t keys_taken = 0;
-  bool operator==(const ReadSeen&) const = default;
-};
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -36,10 +25,10 @@ class Backend {
   virtual bool open(std::string& reason) = 0;
 
   // The program reads the keyboard or the mouse once (kbhit, getch, mouse
-  // driver functions 3 and 5). Gather new input into the host input state
-  // and present what changed. A backend may wait here only while nothing
-  // changed since the program last made this kind of read (no input, no
-  // drawing, no new second of time_of_day), and must return as soon as
+  // driver functions 3 and 5). Push new input into the backend's EventFeed
+  // (platform/host/event_feed.h), let it hand over what this read may take,
+  // and present what changed. A backend may wait here only while the feed
+  // finds nothing new for this kind of read, and must return as soon as
   // input arrives or the seconds move on.
   virtual void input_read(Read what) = 0;
 

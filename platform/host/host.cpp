@@ -35,7 +35,10 @@ Mouse mouse;
 bool seed_given = false;
 bool away = false;
 bool dos_clock = false;
+bool dos = false;
 uint32_t seed_value = 0;
+uint64_t resume_draws = 0;
+int resume_clock_second = -1;
 std::string failure_reason;
 bool display_open = false;
 int close_status = 0;
@@ -61,13 +64,6 @@ void clear_keys() {
   keys.clear();
 }
 uint64_t keys_taken() { return taken; }
-
-ReadSeen read_seen(uint64_t changes, int64_t second) { return ReadSeen{changes, screen::serial, second, taken}; }
-
-bool read_may_wait(Read what, const ReadSeen& last, const ReadSeen& now) {
-  if (what == Read::Keyboard && !keys.empty()) return false;
-  return now == last;
-}
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {

@@ -23,16 +23,6 @@ int take_key();  // 0 when the queue is empty
 void clear_keys();
 uint64_t keys_taken();  // keys taken or cleared since the program started
 
-// What a read sees now, given the backend's count of input batches and the
-// second of its time of day.
-ReadSeen read_seen(uint64_t changes, int64_t second);
-// Whether a read of this kind may wait for something new: only when it
-// finds all as it last saw it, and a keyboard read never while a key is
-// queued. A key taken is news for the next keyboard read too: the loop
-// that empties the queue (`while (kbhit()) getch();`) and a name's last
-// key must not wait a second for the seconds to move on.
-bool read_may_wait(Read what, const ReadSeen& last, const ReadSeen& now);
-
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {
   bool present = true;         // false: the driver reset reports no mouse

@@ -20,10 +20,6 @@ int text_vjust = JUSTIFY_TOP;
 int graph_error = KIT_OK;
 Drawn drawn;
 
-namespace {
-int background = 0;  // the index last handed to setbkcolor
-}
-
 void reset_draw_state() {
   color = 15;
   fill_pattern = FILL_SOLID;
@@ -34,7 +30,6 @@ void reset_draw_state() {
   text_size = 1;
   text_hjust = JUSTIFY_LEFT;
   text_vjust = JUSTIFY_TOP;
-  background = 0;
 }
 
 void plot(int x, int y, int c) { put(x, y, static_cast<uint8_t>(c & 15)); }
@@ -51,12 +46,9 @@ void setpalette(int index, int value) {
 
 void setbkcolor(int index) {
   index &= 15;
-  kit::background = index;
   screen::palette[0] = screen::palette[index];
   screen::changed();
 }
-
-int getbkcolor(void) { return kit::background; }
 
 void cleardevice(void) {
   std::memset(screen::pixels, 0, sizeof screen::pixels);

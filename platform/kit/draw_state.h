@@ -25,4 +25,8 @@ void plot(int x, int y, int c);
 // A clipped solid line, endpoints included, 1 or 3 pixels wide.
 void draw_line(int x1, int y1, int x2, int y2, int c, int thickness);
 
+// The box outtextxy fills with a text in the font and size in force.
+int text_width(const unsigned char* s);
+int text_height();
+
 }  // namespace qv::kit

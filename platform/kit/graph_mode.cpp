@@ -58,9 +58,6 @@ void restorecrtmode(void) {
   screen::clear_text_screen(screen::TEXT_PLAIN);
 }
 
-void closegraph(void) { restorecrtmode(); }
-
-int getmaxx(void) { return screen::WIDTH - 1; }
 int getmaxy(void) { return screen::HEIGHT - 1; }
 
 }  // namespace qv

@@ -38,15 +38,12 @@ int registerbgidriver(void (*driver)(void));
 int registerbgifont(void (*font)(void));
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 int graphresult(void);
-void closegraph(void);
 void restorecrtmode(void);
-int getmaxx(void);
 int getmaxy(void);
 
 // Palette: index i shows EGA colour value v (rgbRGB bits, 0..63).
 void setpalette(int index, int value);
 void setbkcolor(int index);  // index 0 takes the value index `index` holds
-int getbkcolor(void);
 
 void cleardevice(void);
 void setcolor(int color);
@@ -75,6 +72,7 @@ void getlinesettings(struct linesettingstype* lineinfo);
 void getfillsettings(struct fillsettingstype* fillinfo);
 void gettextsettings(struct textsettingstype* texttypeinfo);
 
+// One pixel in colour & 15, dropped off the page (the keys' cursor draws so).
 void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
@@ -87,8 +85,6 @@ void floodfill(int x, int y, int border);
 void settextstyle(int font, int direction, int charsize);
 void settextjustify(int horiz, int vert);
 void outtextxy(int x, int y, const char* textstring);
-int textwidth(const char* textstring);
-int textheight(const char* textstring);
 
 // Screen rectangles in the kit's image layout: width-1 and height-1 as 16-bit
 // little-endian words, then per row four plane blocks of ceil(w/8) bytes,

@@ -52,21 +52,6 @@ int64_t triplex_units(const unsigned char* s) {
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
-int text_width(const unsigned char* s) {
-  int64_t w;
-  if (kit::text_font == FONT_TRIPLEX)
-    w = std::llround(static_cast<double>(triplex_units(s)) * triplex_sx());
-  else
-    w = static_cast<int64_t>(std::strlen(reinterpret_cast<const char*>(s))) * 8 * kit::text_size;
-  return w > INT_MAX ? INT_MAX : static_cast<int>(w);
-}
-
-int text_height() {
-  // Both the box's top and bottom unit rows are inside it.
-  if (kit::text_font == FONT_TRIPLEX) return px((BOX_BOTTOM - BOX_TOP) * triplex_sy()) + 1;
-  return 8 * kit::text_size;
-}
-
 void draw_bitmap(int left, int top, const unsigned char* s) {
   const int n = kit::text_size;
   for (int x = left; *s && x < screen::WIDTH; ++s, x += 8 * n) {
@@ -106,6 +91,25 @@ void draw_triplex(int left, int top, const unsigned char* s) {
 
 }  // namespace
 
+namespace kit {
+
+int text_width(const unsigned char* s) {
+  int64_t w;
+  if (kit::text_font == FONT_TRIPLEX)
+    w = std::llround(static_cast<double>(triplex_units(s)) * triplex_sx());
+  else
+    w = static_cast<int64_t>(std::strlen(reinterpret_cast<const char*>(s))) * 8 * kit::text_size;
+  return w > INT_MAX ? INT_MAX : static_cast<int>(w);
+}
+
+int text_height() {
+  // Both the box's top and bottom unit rows are inside it.
+  if (kit::text_font == FONT_TRIPLEX) return px((BOX_BOTTOM - BOX_TOP) * triplex_sy()) + 1;
+  return 8 * kit::text_size;
+}
+
+}  // namespace kit
+
 void settextstyle(int font, int direction, int charsize) {
   if (font == FONT_BITMAP || font == FONT_TRIPLEX)
     kit::text_font = font;
@@ -125,16 +129,10 @@ void settextjustify(int horiz, int vert) {
   kit::text_vjust = vert;
 }
 
-int textwidth(const char* textstring) {
-  return textstring ? text_width(reinterpret_cast<const unsigned char*>(textstring)) : 0;
-}
-
-int textheight(const char* textstring) { return textstring ? text_height() : 0; }
-
 void outtextxy(int x, int y, const char* textstring) {
   if (!textstring) return;
   const auto* s = reinterpret_cast<const unsigned char*>(textstring);
-  const int w = text_width(s), h = text_height();
+  const int w = kit::text_width(s), h = kit::text_height();
   // Centring uses integer halves; right-justified text ends at x - 1 and
   // bottom-justified text has its last row on y.
   int64_t left = x, top = y;

@@ -86,8 +86,6 @@ int int86(int intno, union Registers* inregs, union Registers* outregs) {
       set_range(m.ymin, m.ymax, (int16_t)in.x.cx, (int16_t)in.x.dx, screen::HEIGHT - 1);
       update_pointer();
       break;
-    case 15:  // motion units per 8 pixels: positions here are absolute
-      break;
     default: break;
   }
   return outregs->x.ax;

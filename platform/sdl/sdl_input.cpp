@@ -80,25 +80,27 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
     return;
   }
   if (mod & KMOD_ALT) return;
-  if (enter) return host::push_key(13);
+  if (enter) return push_key(13);
   switch (sym) {
-    case SDLK_ESCAPE: return host::push_key(27);
-    case SDLK_BACKSPACE: return host::push_key(8);
-    case SDLK_TAB: return host::push_key(9);
+    case SDLK_ESCAPE: return push_key(27);
+    case SDLK_BACKSPACE: return push_key(8);
+    case SDLK_TAB: return push_key(9);
     default: break;
   }
   // Control and a letter types a control code, as on the DOS console.
-  if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return host::push_key(sym - SDLK_a + 1);
-  if (int code = extended_code(sym, (mod & KMOD_NUM) != 0)) host::push_extended_key(code);
+  if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return push_key(sym - SDLK_a + 1);
+  if (int code = extended_code(sym, (mod & KMOD_NUM) != 0)) feed_.push({host::Event::Kind::ExtendedKey, code});
 }
 
 void SdlBackend::handle_text(const char* text) {
   // Printable ASCII only; anything else has no place in the game's fonts.
   for (const char* p = text; *p; p++) {
     unsigned char c = (unsigned char)*p;
-    if (c >= 32 && c < 127) host::push_key(c);
+    if (c >= 32 && c < 127) push_key(c);
   }
 }
+
+void SdlBackend::push_key(int code) { feed_.push({host::Event::Kind::Key, code}); }
 
 SdlBackend::View SdlBackend::view() {
   View v;
@@ -113,11 +115,16 @@ SdlBackend::View SdlBackend::view() {
   return v;
 }
 
-void SdlBackend::mouse_at(int wx, int wy) {
+// A button event says where it happened too, which is nearly always where
+// the pointer already is; only a button event somewhere else moves it.
+void SdlBackend::mouse_at(int wx, int wy, bool button) {
   View v = view();
   if (!v.ok) return;
   Point p = window_to_page(wx, wy, v.box, v.scale_x, v.scale_y, screen::WIDTH, screen::HEIGHT);
-  host::mouse_moved(p.x, p.y);
+  int x = 0, y = 0;
+  feed_.queued_position(x, y);
+  if (button && p.x == x && p.y == y) return;
+  feed_.push({host::Event::Kind::Move, p.x, p.y});
 }
 
 void SdlBackend::warp_pointer(int x, int y) {
@@ -131,8 +138,8 @@ void SdlBackend::warp_pointer(int x, int y) {
 }
 
 // Away while the window has not the keyboard focus or is minimized or
-// hidden. Going away lets go of the buttons at once: the release may come
-// to another window, or not at all.
+// hidden. Going away lets go of the buttons at once (the feed does it): the
+// release may come to another window, or not at all.
 //
 // A button held when the focus went and let go elsewhere stays down in SDL's
 // own view, and SDL then drops the next press of it as no change; only its
@@ -140,55 +147,54 @@ void SdlBackend::warp_pointer(int x, int y) {
 // press is read from the pointer's real state, or, failing that, made up
 // from the release that ends SDL's mistake.
 // DEPARTURE: the window away pauses the game and lets go of held buttons (DEPARTURES.md, Away and back).
-bool SdlBackend::window_state(const SDL_WindowEvent& ev) {
-  if (!window_ || ev.windowID != SDL_GetWindowID(window_)) return false;  // the hidden renderer's window
+void SdlBackend::window_state(const SDL_WindowEvent& ev) {
+  if (!window_ || ev.windowID != SDL_GetWindowID(window_)) return;  // the hidden renderer's window
   switch (ev.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;
-      stale_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~host_buttons_as_sdl();
+      stale_buttons_ = SDL_GetMouseState(nullptr, nullptr) & ~as_sdl_buttons(feed_.queued_buttons());
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-    default: return false;
+    default: return;
   }
   bool away = !focused_ || minimized_;
-  if (away == host::away) return false;
-  return host::focus_changed(away);
+  if (away == away_pushed_) return;
+  away_pushed_ = away;
+  feed_.push({host::Event::Kind::Focus, away ? 1 : 0});
 }
 
-Uint32 SdlBackend::host_buttons_as_sdl() {
+Uint32 SdlBackend::as_sdl_buttons(int buttons) {
   Uint32 mask = 0;
   for (Uint8 b : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
-    if ((host::mouse.buttons >> button_index(b)) & 1) mask |= SDL_BUTTON(b);
+    if ((buttons >> button_index(b)) & 1) mask |= SDL_BUTTON(b);
   return mask;
 }
 
-// A press SDL does not report, seen in the pointer's state; true when one
-// went down.
-bool SdlBackend::press_sdl_drops() {
-  if (!stale_buttons_) return false;
+// A press SDL does not report, seen in the pointer's state.
+void SdlBackend::press_sdl_drops() {
+  if (!stale_buttons_) return;
   Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr);
+  int held = feed_.queued_buttons();
   for (Uint8 b : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
     int i = button_index(b);
-    if (!(stale_buttons_ & SDL_BUTTON(b)) || !(real & SDL_BUTTON(b)) || ((host::mouse.buttons >> i) & 1)) continue;
-    press_time_[i] = now_ms();
-    host::mouse_button(i, true);
-    return true;
+    if (!(stale_buttons_ & SDL_BUTTON(b)) || !(real & SDL_BUTTON(b)) || ((held >> i) & 1)) continue;
+    feed_.push({host::Event::Kind::Down, i});
+    return;
   }
-  return false;
 }
 
-bool SdlBackend::handle_event(const SDL_Event& ev) {
+void SdlBackend::handle_event(const SDL_Event& ev) {
   switch (ev.type) {
-    case SDL_QUIT: host::close_now();
+    case SDL_QUIT: feed_.push({host::Event::Kind::Close}); break;
     case SDL_WINDOWEVENT:
-      if (window_state(ev.window)) return true;
+      window_state(ev.window);
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: host::close_now();
+        case SDL_WINDOWEVENT_CLOSE: feed_.push({host::Event::Kind::Close}); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -208,95 +214,35 @@ bool SdlBackend::handle_event(const SDL_Event& ev) {
       break;
     case SDL_KEYDOWN: handle_key(ev.key); break;
     case SDL_TEXTINPUT: handle_text(ev.text.text); break;
-    case SDL_MOUSEMOTION: mouse_at(ev.motion.x, ev.motion.y); break;
+    case SDL_MOUSEMOTION: mouse_at(ev.motion.x, ev.motion.y, false); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      mouse_at(ev.button.x, ev.button.y);
+      mouse_at(ev.button.x, ev.button.y, true);
       int b = button_index(ev.button.button);
       if (b < 0) break;
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-      bool was = (host::mouse.buttons >> b) & 1;
       if (stale_buttons_ & SDL_BUTTON(ev.button.button)) {
         stale_buttons_ &= ~SDL_BUTTON(ev.button.button);
-        if (!down && !was) {
-          // The release of a press SDL dropped: the press now, the release
-          // once it has been down a moment.
-          press_time_[b] = now_ms();
-          host::mouse_button(b, true);
-          hold(ev, press_time_[b] + MIN_HOLD_MS);
-          return true;
-        }
+        // The release of a press SDL dropped: the press first.
+        if (!down && !((feed_.queued_buttons() >> b) & 1)) feed_.push({host::Event::Kind::Down, b});
       }
-      if (down && !was) press_time_[b] = now_ms();
-      host::mouse_button(b, down);
-      return was != down;
+      feed_.push({down ? host::Event::Kind::Down : host::Event::Kind::Up, b});
+      break;
     }
     default: break;
   }
-  return false;
 }
 
-// The game polls the buttons' state and judges a press where its last
-// position reading found the pointer. Events come in batches, so a read
-// takes at most one button change, never a button change after a move in
-// the same read (the move is read first, as when polling a real mouse),
-// and a release waits until its press has been down a moment: a quick click
-// whose press and release arrive together (a touchpad tap, a scripted
-// click) is still seen as held. Events behind a held one wait with it, so
-// the order is kept.
-// DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
-void SdlBackend::hold(const SDL_Event& ev, int64_t due) {
-  held_event_ = ev;
-  event_held_ = true;
-  held_due_ = due;
-}
-
-bool SdlBackend::pump_events(bool one_button_change) {
-  bool any = false, moved = false;
-  if (press_sdl_drops()) return true;
-  if (event_held_) {
-    if (now_ms() < held_due_) return false;
-    event_held_ = false;
-    any = true;
-    SDL_Event ev = held_event_;
-    if (!maybe_hold(ev, moved) && handle_event(ev) && one_button_change) return true;
-    if (event_held_) return true;
-  }
+// Everything the window has said since the last look goes into the feed,
+// which hands it to the game by its rules.
+void SdlBackend::pump_events() {
+  press_sdl_drops();
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    any = true;
-    if (one_button_change && maybe_hold(ev, moved)) break;
-    if (ev.type == SDL_MOUSEMOTION) moved = true;
-    if (handle_event(ev) && (one_button_change || event_held_)) break;
-  }
-  return any;
-}
-
-bool SdlBackend::maybe_hold(const SDL_Event& ev, bool moved) {
-  if (ev.type != SDL_MOUSEBUTTONDOWN && ev.type != SDL_MOUSEBUTTONUP) return false;
-  int b = button_index(ev.button.button);
-  if (b < 0) return false;
-  int64_t now = now_ms();
-  if (ev.type == SDL_MOUSEBUTTONUP && now < press_time_[b] + MIN_HOLD_MS) {
-    hold(ev, press_time_[b] + MIN_HOLD_MS);
-    return true;
-  }
-  if (moved) {
-    hold(ev, now);  // the next read takes it
-    return true;
-  }
-  return false;
+  while (SDL_PollEvent(&ev)) handle_event(ev);
 }
 
 void SdlBackend::wait_for_event(int64_t timeout_ms) {
   if (timeout_ms < 1) timeout_ms = 1;
-  if (event_held_) {
-    // The queue is not read until the held event goes; just sleep.
-    int64_t left = held_due_ - now_ms();
-    if (left > timeout_ms) left = timeout_ms;
-    if (left > 0) SDL_Delay((Uint32)left);
-    return;
-  }
   SDL_WaitEventTimeout(nullptr, (int)timeout_ms);  // leaves the event queued
 }
 
@@ -308,7 +254,8 @@ int64_t SdlBackend::next_wakeup(int64_t now) {
   int64_t wake = now + (1000 - wall % 1000) + 1;
   int64_t due = next_present_due(now);
   if (due >= 0 && due < wake) wake = due;
-  if (event_held_ && held_due_ < wake) wake = held_due_;
+  int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
+  if (held >= 0 && held < wake) wake = held;
   if (shown_text_ && screen::mode == screen::Mode::Text && text_has_blink()) {
     int64_t flip = (now / BLINK_HALF_PERIOD_MS + 1) * BLINK_HALF_PERIOD_MS;
     if (flip < wake) wake = flip;
@@ -327,28 +274,22 @@ struct SdlBackend::Looking {
   }
 };
 
-host::ReadSeen SdlBackend::now_seen() { return host::read_seen(changes_, wall_ms() / 1000); }
-
-// A polling loop reads the position, then the buttons (then perhaps the
-// keyboard), over and over. Whatever one read takes in, the reads of the
-// other kinds must still report before anyone sleeps: a read that slept
-// on a press the previous read had taken would show it up to a second late.
 // DEPARTURE: no busy waiting; a read sleeps only when nothing has changed (DEPARTURES.md, Today's machines).
 void SdlBackend::input_read(host::Read what) {
   if (!window_) return;
   Looking looking(*this);
-  if (pump_events(true)) changes_++;
+  pump_events();
+  feed_.take(now_ms(), what);
   present_if_due(now_ms());
-  host::ReadSeen& seen = seen_[(int)what];
-  if (host::read_may_wait(what, seen, now_seen())) {
-    // Nothing new for this kind of read: sleep until something can be.
-    // (The time is taken after presenting, which can take a while.)
-    int64_t now = now_ms();
+  // The time is taken after presenting, which can take a while.
+  int64_t now = now_ms();
+  if (feed_.nothing_new(what, now, wall_ms() / 1000)) {
     wait_for_event(next_wakeup(now) - now);
-    if (pump_events(true)) changes_++;
+    pump_events();
+    feed_.take(now_ms(), what);
     present_if_due(now_ms());
   }
-  seen = now_seen();
+  feed_.read_done(what, wall_ms() / 1000);
 }
 
 void SdlBackend::pause(unsigned ms) {
@@ -359,9 +300,9 @@ void SdlBackend::pause(unsigned ms) {
     return;
   }
   Looking looking(*this);
-  // Nothing reads the buttons during a pause: take everything that comes.
   for (;;) {
-    if (pump_events(false)) changes_++;
+    pump_events();
+    feed_.take_in_pause(now_ms());
     present_if_due(now_ms());
     // A present can take a while: the wait counts from after it.
     int64_t now = now_ms();

@@ -29,7 +29,7 @@ void SdlBackend::keep_up_while_drawing() {
   last_looked_ = now;
   SDL_PumpEvents();
   SDL_Event quit;
-  if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) host::close_now();
+  if (feed_.close_waiting() || SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) host::close_now();
   // With a hidden window beside ours, closing ours is not the last window
   // closing, so SDL sends no quit: look for the close itself.
   SDL_Event shown[64];

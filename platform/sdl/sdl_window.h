@@ -13,6 +13,7 @@
 #include "platform/frame/frame_scale.h"
 #include "platform/frame/letterbox.h"
 #include "platform/host/backend.h"
+#include "platform/host/event_feed.h"
 #include "platform/screen/screen.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -75,15 +76,15 @@ class SdlBackend : public host::Backend {
   void output_size(int& w, int& h);  // the pixels the window shows
   void present_surface(int64_t now, bool blink_on);
 
-  // sdl_input.cpp
-  bool pump_events(bool one_button_change);  // true when any event came
-  bool handle_event(const SDL_Event& ev);    // true when a mouse button changed
-  // Focus, minimizing and hiding; true when a button was let go.
-  bool window_state(const SDL_WindowEvent& ev);
-  Uint32 host_buttons_as_sdl();
-  bool press_sdl_drops();
+  // sdl_input.cpp: SDL's events turned into the feed's.
+  void pump_events();
+  void handle_event(const SDL_Event& ev);
+  void window_state(const SDL_WindowEvent& ev);  // focus, minimizing and hiding
+  static Uint32 as_sdl_buttons(int buttons);
+  void press_sdl_drops();
   void handle_key(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
+  void push_key(int code);
   // The letterbox and the drawable-to-window scale, as the window stands now.
   struct View {
     bool ok = false;
@@ -91,9 +92,7 @@ class SdlBackend : public host::Backend {
     double scale_x = 1, scale_y = 1;
   };
   View view();
-  void mouse_at(int wx, int wy);
-  bool maybe_hold(const SDL_Event& ev, bool moved);  // true when ev waits for a later read
-  void hold(const SDL_Event& ev, int64_t due);
+  void mouse_at(int wx, int wy, bool button);
   void wait_for_event(int64_t timeout_ms);
   int64_t next_wakeup(int64_t now);
 
@@ -130,17 +129,10 @@ class SdlBackend : public host::Backend {
   bool in_backend_ = false;  // inside input_read or pause
   int64_t last_looked_ = 0;  // when input_read, pause or the watcher last ran
 
-  // Input state between reads. Every batch of events taken moves changes_
-  // on; each kind of read remembers what it last saw, and only a read that
-  // would see nothing new may sleep.
-  host::ReadSeen now_seen();
-  uint64_t changes_ = 0;
-  host::ReadSeen seen_[host::READ_KINDS];
-  static constexpr int64_t MIN_HOLD_MS = 50;  // a click shows as held at least this long
-  int64_t press_time_[3] = {0, 0, 0};
-  bool event_held_ = false;
-  SDL_Event held_event_{};
-  int64_t held_due_ = 0;
+  // Input on its way to the game, and whether the last focus event pushed
+  // said away.
+  host::EventFeed feed_{host::Source::Device};
+  bool away_pushed_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;  // restored when fullscreen is left
 
   // Away unless focused and on show.

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/frame/frame_compose.h"
+#include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
-#include "platform/web/web_events.h"
 #include "platform/web/web_js.h"
 
 namespace qv::web {
@@ -43,29 +43,23 @@ class WebBackend : public host::Backend {
     return true;
   }
 
-  // A polling loop reads the position, then the buttons (then perhaps the
-  // keyboard), over and over: a read may sleep only when nothing changed
-  // since the last read of its own kind, or a press another read took in
-  // would show late.
   void input_read(host::Read what) override {
     if (!opened_) return;
     tell_page();
     take_events();
     int64_t now = now_ms();
-    if (feed_.feed(now, true)) changes_++;
-    host::ReadSeen& seen = seen_[(int)what];
-    if (host::read_may_wait(what, seen, now_seen()) && !event_ready(now)) {
+    feed_.take(now, what);
+    if (feed_.nothing_new(what, now, wall_second())) {
       if (dirty(now)) present(now);
       give_turn(next_wakeup(now_ms()) - now_ms(), feed_.empty());
       take_events();
-      if (feed_.feed(now_ms(), true)) changes_++;
+      feed_.take(now_ms(), what);
     } else if (now - last_turn_ >= FRAME_MS) {
       // Busy: the browser still needs its turn now and then.
       if (dirty(now)) present(now);
       give_turn(0);
     }
-    seen = now_seen();
-    if (what == host::Read::Buttons) feed_.buttons_read();
+    feed_.read_done(what, wall_second());
   }
 
   void pause(unsigned ms) override {
@@ -74,7 +68,7 @@ class WebBackend : public host::Backend {
       take_events();
       int64_t now = now_ms();
       if (opened_) {
-        if (feed_.feed(now, false)) changes_++;  // nothing reads the buttons during a pause
+        feed_.take_in_pause(now);
         if (dirty(now)) present(now);
       }
       if (now >= deadline) break;
@@ -116,12 +110,12 @@ class WebBackend : public host::Backend {
       int kind = qv_js_next_event(&a, &b);
       if (kind == 0) return;
       switch (kind) {
-        case 1: feed_.push({Event::Kind::Move, a, b}); break;
-        case 2: feed_.push({Event::Kind::Down, a, 0}); break;
-        case 3: feed_.push({Event::Kind::Up, a, b}); break;
-        case 4: feed_.push({Event::Kind::Key, a, 0}); break;
-        case 5: feed_.push({Event::Kind::ExtendedKey, a, 0}); break;
-        case 6: feed_.push({Event::Kind::Focus, a, 0}); break;
+        case 1: feed_.push({host::Event::Kind::Move, a, b}); break;
+        case 2: feed_.push({host::Event::Kind::Down, a, 0}); break;
+        case 3: feed_.push({host::Event::Kind::Up, a, b}); break;
+        case 4: feed_.push({host::Event::Kind::Key, a, 0}); break;
+        case 5: feed_.push({host::Event::Kind::ExtendedKey, a, 0}); break;
+        case 6: feed_.push({host::Event::Kind::Focus, a, 0}); break;
         case 7: touch_ = a != 0; break;
         default: break;
       }
@@ -146,13 +140,6 @@ class WebBackend : public host::Backend {
       in_puzzle_ = playing;
       qv_js_in_puzzle(playing);
     }
-  }
-
-  // An event still queued that the next read may take without waiting.
-  bool event_ready(int64_t now) const {
-    if (feed_.empty()) return false;
-    int64_t due = feed_.next_due();
-    return due < 0 || due <= now;
   }
 
   void give_turn(int64_t ms, bool settled = false) {
@@ -201,17 +188,14 @@ class WebBackend : public host::Backend {
     qv_js_present(rgba_, frame_.w, frame_.h);
   }
 
-  // What a read last saw: every batch of events taken moves changes_ on.
-  host::ReadSeen now_seen() const { return host::read_seen(changes_, (int64_t)(qv_js_epoch_ms() / 1000)); }
+  static int64_t wall_second() { return (int64_t)(qv_js_epoch_ms() / 1000); }
 
   std::string saved_file_;
   GameState game_;
   int aim_ = 0, in_puzzle_ = -1;
   bool opened_ = false, finished_ = false, typing_ = false;
   bool touch_ = false, shown_touch_ = false;  // the input is a finger: no arrow drawn
-  EventFeed feed_;
-  uint64_t changes_ = 0;
-  host::ReadSeen seen_[host::READ_KINDS];
+  host::EventFeed feed_{host::Source::Device};
   uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
   int64_t last_turn_ = 0;

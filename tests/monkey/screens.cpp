@@ -12,7 +12,7 @@ namespace monkey {
 namespace {
 
 bool In_graphics(const Value& d) { return d["mode"].string == "graphics"; }
-bool Help_page(const Value& d, int page) { return d.has("help") && d["help"]["page"].integer() == page; }
+bool Dump_help_page(const Value& d, int page) { return d.has("help") && d["help"]["page"].integer() == page; }
 bool Phase(const Value& d, const char* puzzle, const char* phase) {
   return d.has(puzzle) && d[puzzle]["phase"].string == phase;
 }
@@ -132,10 +132,10 @@ const std::vector<Screen> SCREENS = {
     {"farewell", [](const Value& d) { return !In_graphics(d); }, Any_continue},
     {"name entry", [](const Value& d) { return d.has("name_entry"); }, Name_entry},
     {"paused", [](const Value& d) { return d.has("paused"); }, Any_continue},
-    {"help 0", [](const Value& d) { return Help_page(d, 0); }, Any_continue},
-    {"help 8", [](const Value& d) { return Help_page(d, 8); }, Any_continue},
-    {"help 9", [](const Value& d) { return Help_page(d, 9); }, Any_continue},
-    {"help 10", [](const Value& d) { return Help_page(d, 10); }, Any_continue},
+    {"help 0", [](const Value& d) { return Dump_help_page(d, 0); }, Any_continue},
+    {"help 8", [](const Value& d) { return Dump_help_page(d, 8); }, Any_continue},
+    {"help 9", [](const Value& d) { return Dump_help_page(d, 9); }, Any_continue},
+    {"help 10", [](const Value& d) { return Dump_help_page(d, 10); }, Any_continue},
     {"dari8 reveal", [](const Value& d) { return Phase(d, "dari8", "reveal"); }, Any_continue},
     {"dari8", [](const Value& d) { return d.has("dari8"); }, Dari8},
     {"dizu9 reveal", [](const Value& d) { return Phase(d, "dizu9", "reveal"); }, Any_continue},

@@ -27,7 +27,7 @@ skipWithoutChromium();
 const site = path.dirname(path.resolve(page_file));
 const web_source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../platform/web');
 // "quorvane 1.1": the version the page must name.
-const version = execFileSync(process.execPath, [runner, '--version']).toString().trim().split(' ').pop();
+const version = execFileSync(process.execPath, [runner, '--version']).toString().split('\n')[0].trim().split(' ').pop();
 
 // The build as deployed, and two more: the same site with its page and
 // script changed, finished again as the build finishes it.

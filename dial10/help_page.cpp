@@ -1,4 +1,6 @@
-// Page 10: how Vuzo 10 is played; one screen, no demonstration.
+// Vuzo 10's instruction page (page 10): how it is played; one screen, no
+// demonstration.
+#include "dial10/dial10.h"
 #include "help/pages.h"
 #include "toolkit/wait.h"
 

@@ -1,0 +1,123 @@
+// Handing the backends' events to the host's input state, one button change
+// a read.
+#include "platform/host/event_feed.h"
+
+#include "platform/host/host.h"
+#include "platform/screen/screen.h"
+
+namespace qv::host {
+
+namespace {
+bool is_button(const Event& e) {
+  return (e.kind == Event::Kind::Down || e.kind == Event::Kind::Up) && e.a >= 0 && e.a <= 2;
+}
+}  // namespace
+
+void EventFeed::push(const Event& e) {
+  queue_.push_back(e);
+  changes_++;
+}
+
+// DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
+bool EventFeed::take(int64_t now, std::optional<Read> by) {
+  bool any = false, moved = false;
+  while (!queue_.empty()) {
+    Event e = queue_.front();
+    if (by && is_button(e)) {
+      if (e.kind == Event::Kind::Up && release_waits(e, now)) break;
+      if (moved) break;  // the next read takes it, after the game has read the position
+    }
+    queue_.pop_front();
+    any = true;
+    int buttons_were = mouse.buttons;
+    hand_over(e, now, by);
+    if (e.kind == Event::Kind::Move) moved = true;
+    // Going away lets go of a held button: a change of its own.
+    if (by && mouse.buttons != buttons_were) break;
+  }
+  if (any) changes_++;
+  return any;
+}
+
+// Every input change the game ever sees passes here, at the time `now` of
+// the backend's clock, taken by a read of kind `by` or (none) by a pause:
+// this is the place to watch what the game was given.
+void EventFeed::hand_over(const Event& e, int64_t now, std::optional<Read> /*by*/) {
+  switch (e.kind) {
+    case Event::Kind::Move: mouse_moved(e.a, e.b); break;
+    case Event::Kind::Down:
+    case Event::Kind::Up: {
+      if (!is_button(e)) break;
+      bool down = e.kind == Event::Kind::Down;
+      if (down && !((mouse.buttons >> e.a) & 1)) {
+        press_time_[e.a] = now;
+        unseen_[e.a] = true;
+      }
+      mouse_button(e.a, down);
+      break;
+    }
+    case Event::Kind::Key: push_key(e.a); break;
+    case Event::Kind::ExtendedKey: push_extended_key(e.a); break;
+    case Event::Kind::Focus: focus_changed(e.a != 0); break;
+    case Event::Kind::Close: close_now();
+  }
+}
+
+bool EventFeed::release_waits(const Event& up, int64_t now) const {
+  if (up.b == Event::NO_HOLD && !unseen_[up.a]) return false;
+  return now < press_time_[up.a] + min_hold_ms_;
+}
+
+int64_t EventFeed::next_due() const {
+  if (queue_.empty()) return -1;
+  const Event& e = queue_.front();
+  if (e.kind != Event::Kind::Up || !is_button(e) || min_hold_ms_ == 0) return -1;
+  if (e.b == Event::NO_HOLD && !unseen_[e.a]) return -1;
+  return press_time_[e.a] + min_hold_ms_;
+}
+
+bool EventFeed::close_waiting() const {
+  for (const Event& e : queue_)
+    if (e.kind == Event::Kind::Close) return true;
+  return false;
+}
+
+int EventFeed::queued_buttons() const {
+  int buttons = mouse.buttons;
+  for (const Event& e : queue_) {
+    if (is_button(e)) buttons = e.kind == Event::Kind::Down ? buttons | 1 << e.a : buttons & ~(1 << e.a);
+    if (e.kind == Event::Kind::Focus && e.a != 0) buttons = 0;
+  }
+  return buttons;
+}
+
+void EventFeed::queued_position(int& x, int& y) const {
+  x = mouse.x;
+  y = mouse.y;
+  for (const Event& e : queue_)
+    if (e.kind == Event::Kind::Move) {
+      x = e.a;
+      y = e.b;
+    }
+}
+
+EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const {
+  return Seen{changes_, screen::serial, wall_second, keys_taken()};
+}
+
+bool EventFeed::nothing_new(Read what, int64_t now, int64_t wall_second) const {
+  if (what == Read::Keyboard && key_waiting()) return false;
+  if (!(seen_now(wall_second) == seen_[(int)what])) return false;
+  if (queue_.empty()) return true;
+  int64_t due = next_due();
+  return due >= 0 && now < due;  // only an event waiting for its time is queued
+}
+
+void EventFeed::read_done(Read what, int64_t wall_second) {
+  seen_[(int)what] = seen_now(wall_second);
+  // The game knows the buttons as they are now, the press among them.
+  if (what == Read::Buttons)
+    for (bool& u : unseen_) u = false;
+}
+
+}  // namespace qv::host
