@@ -9,15 +9,19 @@
 
 namespace qv {
 
+int16_t Puzzle_waiting = 0;
+
 int16_t Wait_press(int16_t clock) {
   int16_t buttons;
 
+  Puzzle_waiting = clock == WAIT_CLOCK;
   m_showcur();
   do {
     m_readloc();
     if (clock == WAIT_CLOCK) Show_time(1);
     buttons = m_keyprs(0);
   } while (buttons == 0);
+  Puzzle_waiting = 0;
   m_hidecur();
   return buttons;
 }
@@ -34,6 +38,7 @@ int16_t Wait_press_or_key(int16_t clock) {
     Wait_press(clock);
     return 0;
   }
+  Puzzle_waiting = clock == WAIT_CLOCK;
   Cursor_show();
   m_showcur();
   for (;;) {
@@ -51,10 +56,12 @@ int16_t Wait_press_or_key(int16_t clock) {
     if (clock == WAIT_CLOCK) Show_time(1);
     if (m_keyprs(0) != 0) break;
     if (key_pending()) {
+      Puzzle_waiting = 0;
       m_hidecur();
       return getkey();
     }
   }
+  Puzzle_waiting = 0;
   m_hidecur();
   // Nothing a press reads may be under the frame.
   Cursor_drop();

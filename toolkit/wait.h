@@ -12,6 +12,11 @@ constexpr int16_t WAIT_CLOCK = 1;     // a puzzle: Show_time(1) on every pass
 // at mse_xin, mse_yin.
 int16_t Wait_press(int16_t clock);
 
+// 1 while a puzzle's polling loop waits (Wait_press, Wait_press_or_key)
+// for a press on its screen (the page then lets a finger aim at the board
+// through a loupe).
+extern int16_t Puzzle_waiting;
+
 // Wait_press with keys in play (toolkit/keys.h): returns 0 for a mouse
 // press, judged at mse_xin, mse_yin, or else the key that came first, as
 // getkey reads it. The keys' cursor is drawn meanwhile if it is wanted, and

@@ -27,6 +27,7 @@ class QuietBackend : public VirtualClockBackend {
 QuietBackend quiet;
 Backend* current = &quiet;
 std::deque<int> keys;
+uint64_t taken = 0;
 void (*close_hook)(void) = nullptr;
 
 }  // namespace
@@ -56,9 +57,14 @@ int take_key() {
   if (keys.empty()) return 0;
   int k = keys.front();
   keys.pop_front();
+  taken++;
   return k;
 }
-void clear_keys() { keys.clear(); }
+void clear_keys() {
+  taken += keys.size();
+  keys.clear();
+}
+uint64_t keys_taken() { return taken; }
 size_t queued_key_count() { return keys.size(); }
 int queued_key(size_t i) { return i < keys.size() ? keys[i] : 0; }
 

@@ -23,6 +23,7 @@ void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
 int take_key();  // 0 when the queue is empty
 void clear_keys();
+uint64_t keys_taken();      // keys taken or cleared since the program started
 size_t queued_key_count();  // the codes waiting, an extended key's 0 too
 int queued_key(size_t i);   // the i-th of them, from the front
 
