@@ -73,7 +73,7 @@ TEST(Keyboard, GetchHandsOverTheTwoCodesOfAnExtendedKey) {
   EXPECT_EQ(getch(), 83);
 }
 
-TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
+TEST(RuntimeClock, InputReadsCostAMillisecondAndDelaysTheirLength) {
   time_of_day before, after;
   gettime(&before);
   long start = (long)host::backend().now_ms();
