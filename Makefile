@@ -5,22 +5,30 @@
 # and for the rest:
 #   make build  the release programs in build/release
 #   make install  the release build below PREFIX (/usr/local), DESTDIR honoured
+#   make dist   the release tarball build/quorvane-VERSION.tar.gz and its .sha256
 #   make deb    the Debian package, built offline, in build/ (checked by lintian)
+#   make deb-chroot  the package built by an ordinary user in a clean chroot
 #   make web    install emscripten, node and chromium, build the page and what a
 #               static web host needs into build/web/ (open build/web/quorvane.html)
 #   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
 #   make fuzz   libFuzzer runs of the file and script readers, a long monkey run, the save stress
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            hershey-fonts-data xvfb xauth xdotool libx11-dev libxtst-dev openbox libxdamage-dev
+# What building and playing need (make run, make build, make install).
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
+# What make test needs besides: GoogleTest; a virtual X server, a window
+# manager (for the test that moves the focus away from the game and back)
+# and the tools that drive and read the window; the checks of the desktop
+# entry, the metainfo and the manual page; git for the fresh clone the
+# install test builds from.
+TEST_PACKAGES := libgtest-dev xvfb xauth xdotool libx11-dev libxtst-dev openbox \
+                 desktop-file-utils appstream man-db git
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
-# The checks of the desktop entry, the metainfo and the manual page, and the
-# fresh clone the install test builds from.
-TEST_PACKAGES := desktop-file-utils appstream man-db git
-# The package's build and its checks.
+# make bench: the window tests' tools, and X damage reports for frame times.
+BENCH_PACKAGES := $(TEST_PACKAGES) libxdamage-dev
+# The package's build and its checks (autopkgtest is run when installed).
 DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
                 debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
 RUN_ARGS ?=
@@ -33,7 +41,7 @@ DESTDIR ?=
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
 
-.PHONY: run test deps deps-web build build-test web bench fuzz clean install deb
+.PHONY: run test deps deps-web build build-test web bench fuzz clean install deb dist deb-chroot
 # Plain `make` builds; it does not start anything.
 .DEFAULT_GOAL := build
 
@@ -75,11 +83,27 @@ run: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release
 
-# dpkg-buildpackage on a copy of the tracked files, so the package's build
-# never sees build/ and never uses this Makefile; the .deb files land in build/.
+# The release tarball build/quorvane-VERSION.tar.gz and its .sha256, from
+# the committed state (HEAD), byte for byte the same for the same commit.
+dist:
+	bash tools/make_dist.sh build
+
+# dpkg-buildpackage, as root or as an ordinary user, on the release tarball
+# of the tracked files with the working tree's edits (tools/make_deb.sh), so
+# the package's build never sees build/ and never uses this Makefile; the
+# .deb files land in build/, then lintian and (when installed) autopkgtest.
 deb:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(DEB_PACKAGES)"
 	JOBS=$(JOBS) bash tools/make_deb.sh build
+
+# A maintainer's check, not part of make test: the package built as a
+# distribution's build machine builds it, by an ordinary user in a clean
+# bookworm chroot (debootstrap --variant=buildd, from this machine's apt
+# sources, kept in build/chroot/base), with its tests, then again with
+# nocheck and no GoogleTest, then lintian and autopkgtest in the chroot.
+deb-chroot:
+	@$(MAKE) --no-print-directory deps PACKAGES="debootstrap dpkg-dev git"
+	JOBS=$(JOBS) bash tools/deb_chroot_check.sh build
 
 build-test: deps deps-web
 	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGES)"
@@ -104,7 +128,8 @@ web: deps-web
 # not tests). Each figure stands beside the game at TODAY_COMMIT, built in
 # build/bench-today. Release builds, with the window tests' tools.
 bench: deps web
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=ON >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench \
 	  dari8-paths quorvane-no-sdl start-time-bench x_frames plain_sdl
 	bash bench/build_today.sh $(TODAY_COMMIT) build/bench-today $(JOBS)
@@ -132,7 +157,7 @@ MONKEY_SEED ?= $(shell date +%s)
 STRESS_SAVES ?= 2000
 STRESS_KILLS ?= 400
 fuzz:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_score_file fuzz_splash fuzz_script
 	bash fuzz/run_fuzzers.sh build/fuzz $(FUZZ_RUNS) $(JOBS)

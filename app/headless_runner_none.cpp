@@ -1,17 +1,16 @@
 // The page has no headless runner: its command line never asks for one
 // (the node build, quorvane_node.js, is the wasm headless runner), and
 // leaving it out keeps the page's wasm smaller.
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
+#include <cstdio>
+#include <cstdlib>
 
-namespace qv::headless {
+#include "app/headless_runner.h"
 
-ParseResult load_script(const std::string&) {
-  ParseResult r;
-  r.errors.push_back({0, "the page has no headless runner"});
-  return r;
+namespace qv::app {
+
+std::unique_ptr<host::Backend> headless_runner(const std::string&, bool, const RunChoices&) {
+  std::fputs("quorvane: the page has no headless runner\n", stderr);
+  std::exit(2);
 }
 
-std::unique_ptr<host::Backend> make_backend(Script, StateWriter) { return nullptr; }
-
-}  // namespace qv::headless
+}  // namespace qv::app

@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/data_folder.h"
+#include "app/headless_runner.h"
+#include "app/licence.h"
 #include "app/state_dump.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
 #include "frame/version.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/host/host.h"
 #include "scores/save_place.h"
 
@@ -41,7 +43,7 @@ constexpr const char USAGE[] =
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
     "  --help          show this help\n"
-    "  --version       show the version\n"
+    "  --version       show the version and the licence\n"
     "\n"
     "Script commands (blank lines and lines starting with # are skipped):\n"
     "  wait MS          let MS milliseconds of virtual time pass\n"
@@ -56,6 +58,17 @@ constexpr const char USAGE[] =
     "  dump FILE        the program's state as JSON\n"
     "  focus out|in     as if the window lost the keyboard focus, or got it back\n"
     "  close            as if the window were closed\n"
+    "A recording's first lines, before its first input command, fix the run:\n"
+    "  version V        the version of the game that recorded it\n"
+    "  seed N           as --seed N\n"
+    "  option OPTION    --dos-clock or --no-mouse, as on the command line\n"
+    "  time HH:MM:SS.mmm  the time of day the run starts at (12:00:00.000 unless told)\n"
+    "  draws N          start-up draws the random generator on to N numbers, and\n"
+    "  clock-second S   gives the puzzle clock S as its last second: a replay that\n"
+    "                   begins at the menu before a puzzle\n"
+    "and anywhere:\n"
+    "  ranked GAME M:SS NAME  the best time the recording claims (dari8, dizu9, vuzo10)\n"
+    "  end              the recording ends here, whole\n"
     "\n"
     "Exit status: 0 after the farewell or a close; 1 when start-up cannot go on (no\n"
     "display, no mouse); 2 for a bad option or script (or one past 16 MiB); 3 when\n"
@@ -124,7 +137,7 @@ Options parse_options(int argc, char** argv) {
       o.help = true;
     } else if (name == "--version") {
       no_value();
-      std::printf("quorvane %s\n", qv::VERSION);
+      std::printf("quorvane %s\n%s\n\n%s", qv::VERSION, qv::app::LICENCE_LINE, qv::app::LICENCE_TEXT);
       std::exit(0);
     } else if (name == "--headless") {
       no_value();
@@ -166,19 +179,6 @@ Options parse_options(int argc, char** argv) {
 // Lives to the end of the run: end_program leaves through exit().
 std::unique_ptr<host::Backend> running;
 
-std::unique_ptr<host::Backend> headless_backend(const Options& o) {
-  qv::headless::ParseResult parsed;
-  if (o.script_given) parsed = qv::headless::load_script(o.script);
-  for (const qv::headless::ScriptError& e : parsed.errors) {
-    if (e.line > 0)
-      std::fprintf(stderr, "quorvane: %s:%d: %s\n", o.script.c_str(), e.line, e.message.c_str());
-    else
-      std::fprintf(stderr, "quorvane: %s: %s\n", o.script.c_str(), e.message.c_str());
-  }
-  if (!parsed.errors.empty()) std::exit(2);
-  return qv::headless::make_backend(std::move(parsed.script), qv::app::write_game_state);
-}
-
 // The farewell stays up until a key, a click, a close or five seconds.
 // DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
@@ -209,13 +209,19 @@ int main(int argc, char** argv) {
       std::printf("\nBest times: %s\n", qv::Save_file());
     std::exit(0);
   }
-  host::seed_given = o.seed_given;
-  host::seed_value = o.seed;
+  // Every run knows its seed from the start, so that a dump or a recording
+  // can say it: without --seed, the low 16 bits of the clock's calendar
+  // time, as start-up took them on DOS (a headless run too, so runs started
+  // in different seconds deal different boards).
+  host::seed_given = true;
+  host::seed_value = o.seed_given ? o.seed : (uint16_t)std::time(nullptr);
   if (o.no_mouse) host::mouse.present = false;
   host::dos_clock = o.dos_clock;
 
   if (o.headless) {
-    running = headless_backend(o);
+    qv::app::RunChoices choices;
+    choices.seed_from_command_line = o.seed_given;
+    running = qv::app::headless_runner(o.script, o.script_given, choices);
   } else {
     running = qv::app::window_backend(o.fullscreen);
     if (!running) {

@@ -7,12 +7,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/window_backend.h"
 #include "app/window_module.h"
@@ -79,10 +82,18 @@ std::string find_module(std::string& reason) {
   std::string folder = program_folder(), looked;
   std::string places[3] = {folder + QV_MODULE_NAME, folder + QV_MODULE_FROM_BIN "/" QV_MODULE_NAME,
                            QV_MODULE_DIR "/" QV_MODULE_NAME};
+  std::vector<std::string> tried;
   // Unless the program's own folder is known, only the configured one.
   for (int i = folder.empty() ? 2 : 0; i < 3; i++) {
-    if (readable(places[i])) return places[i];
-    looked += (looked.empty() ? "" : ", ") + places[i];
+    // The installed program's way to the module leads to the configured
+    // folder itself: one place, named once, without the "..".
+    std::error_code error;
+    std::string place = std::filesystem::weakly_canonical(places[i], error).string();
+    if (error) place = places[i];
+    if (std::find(tried.begin(), tried.end(), place) != tried.end()) continue;
+    tried.push_back(place);
+    if (readable(place)) return place;
+    looked += (looked.empty() ? "" : ", ") + place;
   }
   reason = "the window module " QV_MODULE_NAME " is missing (looked for " + looked + ")";
   return "";

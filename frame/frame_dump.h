@@ -4,7 +4,7 @@
 
 namespace qv {
 
-// "game" and "clock" [minutes, seconds].
+// "game", "seed" and "clock" [minutes, seconds].
 void Dump_frame(dump::JsonWriter& out);
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screenstore.h"
@@ -77,13 +78,17 @@ void Game_init(void) {
   int86(0x33, &m_inregs, &m_outregs);
   if (m_outregs.x.bx == 0) Start_failure("I can't find your mouse - did you run your mouse driver?");
 
-  // The low 16 bits of the calendar time seed the generator, unless a seed
-  // was given on the command line to replay the same boards.
-  if (host::seed_given)
-    srand(host::seed_value);
-  else
-    srand((unsigned)(uint16_t)time(nullptr));
+  // The low 16 bits of the calendar time seed the generator, unless the
+  // command line chose the seed (or took it from the clock itself).
+  if (!host::seed_given) {
+    host::seed_value = (uint16_t)time(nullptr);
+    host::seed_given = true;
+  }
+  srand(host::seed_value);
   for (i = 0; i < 100; i++) rand();
+  // DEPARTURE: a replay may begin at the menu, with the generator and the clock as they were (DEPARTURES.md, Replays).
+  for (uint64_t drawn = 100; drawn < host::resume_draws; drawn++) rand();
+  if (host::resume_clock_second >= 0) Current_time = (int16_t)host::resume_clock_second;
 
   Button_data();
 

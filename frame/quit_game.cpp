@@ -78,10 +78,14 @@ int Quit_game(void) {
   gotoxy(9, 7);
   cprintf("rings until every quarter holds the numbers 1 to 10.");
   Tell_save_place();
+  // The licence in a line (the LICENSE file has the whole of it).
   gotoxy(9, 12);
-  cprintf("Quorvane is free to copy and share with your friends, as long");
+  cprintf("Quorvane is free software under the MIT licence: use, copy, change");
   gotoxy(9, 13);
-  cprintf("as it is passed on whole and unchanged.");
+  if (Save_place() == SAVE_IN_BROWSER)
+    cprintf("and share it. Its full licence: the file LICENSE beside this page.");
+  else
+    cprintf("and share it. Its full licence: LICENSE, or \"quorvane --version\".");
   gotoxy(9, 15);
   cprintf("Have a good day!");
 

@@ -42,6 +42,12 @@ bool Runnable(const Command& c) {
   return false;
 }
 
+// The errors a line can have only for where it stands in the script.
+bool For_its_place(const std::string& message) {
+  return message.ends_with("must come before the first input command") || message.starts_with("a second ") ||
+         message == "nothing may follow the end line";
+}
+
 }  // namespace
 
 void Script_input(const uint8_t* data, size_t size) {
@@ -70,17 +76,22 @@ void Script_input(const uint8_t* data, size_t size) {
     last = c.line;
   }
 
-  // Each line stands on its own: alone it is refused exactly when the whole
-  // script names it, and otherwise gives the same commands.
+  // Each line stands on its own but for where it stands: alone it is
+  // refused with the same message as in the script, or else it is good
+  // alone and refused only for its place (a header line after the first
+  // input, a second one, a line after the end); a good line gives the same
+  // commands alone as in the script.
   size_t next_error = 0, next_command = 0;
   for (int n = 1; n <= (int)lines.size(); n++) {
     qv::headless::ParseResult alone = qv::headless::parse_script(lines[n - 1]);
     bool named = next_error < whole.errors.size() && whole.errors[next_error].line == n;
-    if (named != !alone.errors.empty()) Broken(NAME, "a line is judged differently alone and in the script");
+    if (!alone.errors.empty() && !named) Broken(NAME, "a line refused alone passes in the script");
     if (named) {
-      next_error++;
-      if (alone.errors[0].message != whole.errors[next_error - 1].message)
+      const std::string& message = whole.errors[next_error++].message;
+      if (!alone.errors.empty() && alone.errors[0].message != message)
         Broken(NAME, "a line's error reads differently alone and in the script");
+      if (alone.errors.empty() && !For_its_place(message)) Broken(NAME, "a good line refused for no reason of place");
+      continue;
     }
     for (const Command& c : alone.script.commands) {
       if (next_command >= whole.script.commands.size() || whole.script.commands[next_command].line != n ||

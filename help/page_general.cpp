@@ -23,13 +23,15 @@ static const char* const Opening_lines[PAGE_LINES] = {
     "no two games are alike.",
 };
 
-// Where the times are kept, told as it is for this build: beside the game
-// as on DOS, in the player's data folder, or in the browser.
+// The licence in the game's own words (the LICENSE file has the whole of
+// it), then where the times are kept, told as it is for this build: beside
+// the game as on DOS, in the player's data folder, or in the browser.
 static const char* const Notice_lines[PAGE_LINES] = {
-    "Quorvane is free.  You may copy it and share",
-    "it with anyone, as often as you like, so long",
-    "as it stays free of charge and this notice",
-    "goes with it.",
+    "Quorvane is free software under the MIT",
+    "licence: use, copy, change and share it, and",
+    "pass the licence on with it.  It comes with",
+    "no warranty; the whole licence is in LICENSE",
+    "and in \"quorvane --version\".",
     "",
     "Your eight best times for each puzzle are kept",
     "in the file QV1.SAV, in the folder the game",
@@ -37,10 +39,10 @@ static const char* const Notice_lines[PAGE_LINES] = {
     "",
     "Good luck, and have fun!",
     "",
-    "",
     "                   The Quorvane developers",
 };
-constexpr int PLACE_LINE = 6;  // the first line after "...are kept"
+constexpr int LICENCE_WHERE_LINE = 4;
+constexpr int PLACE_LINE = 7;  // the first line after "...are kept"
 constexpr int PLACE_WIDTH = 44;
 
 void Page_general(void) {
@@ -63,6 +65,7 @@ void Page_general(void) {
   } else if (Save_place() == SAVE_IN_BROWSER) {
     lines[PLACE_LINE] = "in this browser.";
     lines[PLACE_LINE + 1] = "";
+    lines[LICENCE_WHERE_LINE] = "beside this page.";  // the page has no --version
   }
   Show_lines(lines, PAGE_LINES);
   Show_continue();

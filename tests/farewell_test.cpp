@@ -50,40 +50,49 @@ TEST(Farewell, FramedBlueScreenWithBlinkingThanks) {
 
 // Rows 9 to 11 say where this build keeps the times, inside the frame: beside
 // the game (as on DOS), in the player's data folder (on a row of its own when
-// long, broken after a '/' when longer still), or in the browser.
-TEST(Farewell, TellsWhereTheTimesAreKept) {
+// long, broken after a '/' when longer still), or in the browser; rows 12 and
+// 13 the licence and where its whole text is (the page has no --version).
+TEST(Farewell, TellsWhereTheTimesAreKeptAndTheLicence) {
+  const std::string licence = "Quorvane is free software under the MIT licence: use, copy, change";
+  const std::string native = "and share it. Its full licence: LICENSE, or \"quorvane --version\".";
   const std::string come_back = "Come back and beat them: every board is new each time you play.";
   const std::string deep = "/srv/games/players/someone-with-a-rather-long-name/saves/of/every/kind/quorvane";
   struct Case {
     const char* name;
     const char* folder;  // nullptr: the browser
     const char* shown;
-    std::string rows[3];  // rows 9 to 11 from column 9
+    std::string rows[3];        // rows 9 to 11 from column 9
+    std::string licence_where;  // row 13
   };
   const Case cases[] = {
       {"the current folder",
        ".",
        ".",
        {"Your best times are kept in QV1.SAV, beside the game. Come back",
-        "and beat them: every board is new each time you play.", ""}},
+        "and beat them: every board is new each time you play.", ""},
+       native},
       {"the data folder",
        "/home/pat/.local/share/quorvane",
        "~/.local/share/quorvane",
-       {"Your best times are kept in ~/.local/share/quorvane/QV1.SAV.", come_back, ""}},
+       {"Your best times are kept in ~/.local/share/quorvane/QV1.SAV.", come_back, ""},
+       native},
       {"a path of its own row",
        "/srv/games/players/someone/quorvane",
        "/srv/games/players/someone/quorvane",
-       {"Your best times are kept in", "/srv/games/players/someone/quorvane/QV1.SAV", come_back}},
+       {"Your best times are kept in", "/srv/games/players/someone/quorvane/QV1.SAV", come_back},
+       native},
       {"a path of two rows",
        deep.c_str(),
        deep.c_str(),
        {"Your best times are kept in", "/srv/games/players/someone-with-a-rather-long-name/saves/of/every/",
-        "kind/quorvane/QV1.SAV"}},
+        "kind/quorvane/QV1.SAV"},
+       native},
       {"the browser",
        nullptr,
        nullptr,
        {"Your best times are kept in this browser. Come back", "and beat them: every board is new each time you play.",
-        ""}},
+        ""},
+       "and share it. Its full licence: the file LICENSE beside this page."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +106,8 @@ TEST(Farewell, TellsWhereTheTimesAreKept) {
       EXPECT_EQ(row.substr(8, 70), c.rows[k] + std::string(70 - c.rows[k].size(), ' ')) << "row " << 9 + k;
       EXPECT_EQ((uint8_t)row[79], 186) << "the frame stands";
     }
-    EXPECT_EQ(Row(12).substr(8, 31), "Quorvane is free to copy and sh") << "the rest keeps its rows";
+    EXPECT_EQ(Row(12).substr(8, 70), licence + std::string(70 - licence.size(), ' '));
+    EXPECT_EQ(Row(13).substr(8, 70), c.licence_where + std::string(70 - c.licence_where.size(), ' '));
   }
   Set_save_folder(".", ".");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "headless_json.h"
 #include "headless_png.h"
+#include "support/dizu9_solution.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -73,7 +75,17 @@ TEST_F(HeadlessProgram, HelpAndVersionAnswer) {
 
   Outcome version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quorvane 1.1\n");
+  // The version, the licence in one line as the game's screens put it, then
+  // the licence's own words.
+  EXPECT_TRUE(
+      version.out.starts_with("quorvane 1.1\nQuorvane is free software under the MIT licence: use, copy, "
+                              "change and share it.\n\nMIT License\n"))
+      << version.out;
+  EXPECT_NE(version.out.find("Permission is hereby granted, free of charge, to any person"), std::string::npos);
+  EXPECT_TRUE(
+      version.out.ends_with("OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
+                            "SOFTWARE.\n"))
+      << version.out;
 }
 
 TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
@@ -155,6 +167,64 @@ TEST_F(HeadlessProgram, StartUpShowsTheMenuPage) {
   EXPECT_EQ(v["mouse"]["x"].integer(), 320);
   EXPECT_EQ(v["mouse"]["y"].integer(), 175);
   EXPECT_EQ(v["mouse"]["visible"].type, json::Value::Type::Bool);
+}
+
+// Without --seed a run takes the low 16 bits of the clock's calendar time,
+// as the window does, and says so in every dump: the same seed given back
+// deals the same Dizu 9 board.
+TEST_F(HeadlessProgram, ARunWithoutASeedTakesItFromTheClockAndShowsIt) {
+  const std::string open_dizu9 = "wait 300\nclick 320 132\nwait 400\ndump ";
+  std::string splash = name("splash.json"), drawn = name("drawn.json"), again = name("again.json");
+  auto clock_seed = [] { return (int64_t)(uint16_t)std::time(nullptr); };
+  int64_t before = clock_seed();
+  Outcome r = run_script("dump " + splash + "\n" + open_dizu9 + drawn + "\n");
+  int64_t after = clock_seed();
+  ASSERT_EQ(r.status, 0) << r.err;
+  json::Value s = read_dump(splash), d = read_dump(drawn);
+  int64_t seed = d["seed"].integer();
+  EXPECT_EQ(s["seed"].integer(), seed) << "known from the start";
+  EXPECT_TRUE(seed == before || seed == after) << seed << " not between " << before << " and " << after;
+
+  r = run_script(open_dizu9 + again + "\n", {"--seed", std::to_string(seed)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json::Value a = read_dump(again);
+  EXPECT_EQ(a["seed"].integer(), seed);
+  ASSERT_TRUE(d.has("dizu9") && a.has("dizu9"));
+  EXPECT_EQ(qvtest::grid_of(a["dizu9"]["values"]), qvtest::grid_of(d["dizu9"]["values"]));
+}
+
+// A recording's first lines fix the run as the command line would: the
+// seed, the options and the time of day it started at.
+TEST_F(HeadlessProgram, AScriptsHeaderFixesTheRun) {
+  const std::string open_dizu9 = "wait 300\nclick 320 132\nwait 400\n";
+  std::string by_option = name("option.json"), by_header = name("header.json");
+  ASSERT_EQ(run_script(open_dizu9 + "dump " + by_option + "\n", {"--seed", "77"}).status, 0);
+  Outcome r = run_script("version 0.9\nseed 77\n" + open_dizu9 + "dump " + by_header + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("recorded by version 0.9"), std::string::npos) << r.err;
+  json::Value o = read_dump(by_option), h = read_dump(by_header);
+  EXPECT_EQ(h["seed"].integer(), 77);
+  EXPECT_EQ(qvtest::grid_of(h["dizu9"]["values"]), qvtest::grid_of(o["dizu9"]["values"]));
+
+  Outcome clash = run_script("seed 77\n" + open_dizu9, {"--seed", "78"});
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.err.find("seed 77, not the --seed 78"), std::string::npos) << clash.err;
+
+  // --dos-clock: the clock runs on while away, and nothing covers the board.
+  std::string away = name("away.json");
+  ASSERT_EQ(run_script("option --dos-clock\n" + open_dizu9 + "focus out\nwait 3000\ndump " + away + "\n").status, 0);
+  json::Value a = read_dump(away);
+  EXPECT_FALSE(a.has("paused"));
+  EXPECT_GE(a["clock"][1].integer(), 3);
+
+  // The clock ticks on the seconds of the time of day: from 0.9 s into a
+  // second, Dizu 9 shows its first two seconds sooner.
+  std::string noon = name("noon.json"), half = name("half.json");
+  const std::string tick = open_dizu9 + "wait 350\ndump ";
+  ASSERT_EQ(run_script(tick + noon + "\n").status, 0);
+  ASSERT_EQ(run_script("time 12:00:00.900\n" + tick + half + "\n").status, 0);
+  EXPECT_EQ(read_dump(noon)["clock"][1].integer(), 1);
+  EXPECT_EQ(read_dump(half)["clock"][1].integer(), 2);
 }
 
 TEST_F(HeadlessProgram, QuitFromTheMenuLeavesTheFarewell) {

@@ -2,8 +2,12 @@
 // refused with which line number.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -165,20 +169,174 @@ TEST(HeadlessScript, CommandsRememberTheirLine) {
   EXPECT_EQ(r.script.commands[4].line, 4);
 }
 
-TEST(HeadlessScript, LoadingReportsAFileThatCannotBeRead) {
-  auto missing = qv::headless::load_script("no-such-script.txt");
-  ASSERT_EQ(missing.errors.size(), 1u);
-  EXPECT_EQ(missing.errors[0].line, 0);
-  EXPECT_NE(missing.errors[0].message.find("cannot read"), std::string::npos);
+// What a recording's first lines fix, what it claims, and how it ends.
+TEST(HeadlessScript, HeaderLinesFixTheRunAndClaimsAreKept) {
+  auto r = parse_script(
+      "# a recording\nversion 1.1\nseed 4294967295\noption --dos-clock\noption --no-mouse\ntime 23:59:58.250\n"
+      "draws 312\nclock-second 59\nwait 5\nranked dizu9 0:04 A B \nmove 1 2\nranked vuzo10 99:98\nranked dari8 12:07 "
+      " x(z)\nend\n\n# done\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].line << ": " << r.errors[0].message;
+  const qv::headless::Header& h = r.header;
+  EXPECT_EQ(h.version, "1.1");
+  EXPECT_TRUE(h.seed_given);
+  EXPECT_EQ(h.seed, 4294967295u);
+  EXPECT_TRUE(h.dos_clock);
+  EXPECT_TRUE(h.no_mouse);
+  EXPECT_TRUE(h.time_given);
+  EXPECT_EQ(h.time_of_day_ms, ((23 * 60 + 59) * 60 + 58) * 1000 + 250);
+  EXPECT_TRUE(h.draws_given);
+  EXPECT_EQ(h.draws, 312u);
+  EXPECT_EQ(h.clock_second, 59);
+  EXPECT_TRUE(h.ended);
+  ASSERT_EQ(h.claims.size(), 3u);
+  EXPECT_EQ(h.claims[0].column, 1);
+  EXPECT_EQ(h.claims[0].time, 4);
+  EXPECT_EQ(h.claims[0].name, "A B ") << "the name as typed, spaces and all";
+  EXPECT_EQ(h.claims[1].column, 2);
+  EXPECT_EQ(h.claims[1].time, 9998);
+  EXPECT_EQ(h.claims[1].name, "");
+  EXPECT_EQ(h.claims[2].time, 1207);
+  EXPECT_EQ(h.claims[2].name, " x(z)");
+  EXPECT_EQ(h.claims[2].line, 13);
+  // Only the wait and the move are commands for the runner.
+  EXPECT_EQ(shown("seed 1\nwait 5\nranked dizu9 0:04 A\nmove 1 2\nend\n"), (Lines{"wait 5", "move 1,2"}));
 
-  auto directory = qv::headless::load_script(".");
-  ASSERT_EQ(directory.errors.size(), 1u);
-  EXPECT_NE(directory.errors[0].message.find("directory"), std::string::npos);
+  auto none = parse_script("wait 5\n");
+  EXPECT_TRUE(none.header.version.empty());
+  EXPECT_FALSE(none.header.seed_given || none.header.time_given || none.header.draws_given || none.header.ended);
+  EXPECT_EQ(none.header.clock_second, -1);
+}
+
+TEST(HeadlessScript, BadOrMisplacedHeaderLinesAreRefused) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* in_message;
+  } cases[] = {
+      {"version\n", 1, "version takes"},
+      {"version 1.1 beta\n", 1, "version takes"},
+      {"seed 4294967296\n", 1, "seed takes"},
+      {"seed -1\n", 1, "seed takes"},
+      {"option --fullscreen\n", 1, "option takes --dos-clock or --no-mouse"},
+      {"time 12:00:00\n", 1, "HH:MM:SS.mmm"},
+      {"time 24:00:00.000\n", 1, "HH:MM:SS.mmm"},
+      {"time 1:00:00.000\n", 1, "HH:MM:SS.mmm"},
+      {"draws 99\n", 1, "draws takes"},
+      {"clock-second 60\n", 1, "clock-second takes"},
+      {"ranked\n", 1, "ranked takes"},
+      {"ranked dizu 0:04 A\n", 1, "not a puzzle"},
+      {"ranked dizu9 0:4 A\n", 1, "not a best time"},
+      {"ranked dizu9 99:99\n", 1, "not a best time"},
+      {"ranked dizu9 4 A\n", 1, "not a best time"},
+      {"ranked dizu9 0:04 ABCDEFGHIJK\n", 1, "at most 10 characters"},
+      {"ranked dizu9 0:04 a|b\n", 1, "cannot be in a name"},
+      {"end now\n", 1, "end takes nothing"},
+      // Where a line stands.
+      {"wait 10\nseed 3\nmove 1 1\n", 0, ""},
+      {"move 1 1\nseed 3\n", 2, "seed must come before the first input command"},
+      {"key a\noption --dos-clock\n", 2, "option must come before the first input command"},
+      {"click 1 1\ntime 00:00:00.000\n", 2, "time must come before"},
+      {"seed 3\nseed 3\n", 2, "a second seed line"},
+      {"version 1.1\nversion 1.1\n", 2, "a second version line"},
+      {"end\nwait 10\n", 2, "nothing may follow the end line"},
+      {"end\nend\n", 2, "nothing may follow the end line"},
+  };
+  for (const Case& c : cases) {
+    auto r = parse_script(c.script);
+    if (c.line == 0) {
+      EXPECT_TRUE(r.errors.empty()) << c.script;
+      continue;
+    }
+    ASSERT_EQ(r.errors.size(), 1u) << c.script;
+    EXPECT_EQ(r.errors[0].line, c.line) << c.script;
+    EXPECT_NE(r.errors[0].message.find(c.in_message), std::string::npos) << c.script << "\n" << r.errors[0].message;
+  }
+  // A refused header line fixes nothing.
+  auto r = parse_script("move 1 1\nseed 3\n");
+  EXPECT_FALSE(r.header.seed_given);
+}
+
+TEST(HeadlessScript, LoadingReportsAFileThatCannotBeRead) {
+  qv::headless::ScriptFile missing;
+  EXPECT_FALSE(missing.open("no-such-script.txt"));
+  ASSERT_EQ(missing.errors().size(), 1u);
+  EXPECT_EQ(missing.errors()[0].line, 0);
+  EXPECT_NE(missing.errors()[0].message.find("cannot read"), std::string::npos);
+
+  qv::headless::ScriptFile directory;
+  EXPECT_FALSE(directory.open("."));
+  ASSERT_EQ(directory.errors().size(), 1u);
+  EXPECT_NE(directory.errors()[0].message.find("directory"), std::string::npos);
 
   { std::ofstream("loaded-script.txt") << "wait 7\nkey Esc\n"; }
-  auto good = qv::headless::load_script("loaded-script.txt");
-  EXPECT_TRUE(good.errors.empty());
-  EXPECT_EQ(good.script.commands.size(), 2u);
+  qv::headless::ScriptFile good;
+  EXPECT_TRUE(good.open("loaded-script.txt"));
+  EXPECT_TRUE(good.errors().empty());
+  Command c;
+  EXPECT_TRUE(good.next(c) && c.kind == Kind::Wait && c.value == 7);
+  EXPECT_TRUE(good.next(c) && c.kind == Kind::Key && c.code == 27);
+  EXPECT_FALSE(good.next(c));
+}
+
+// All the commands of a script file, read as the runner reads them.
+std::vector<std::string> streamed(qv::headless::ScriptFile& file) {
+  std::vector<std::string> out;
+  for (Command c; file.next(c);) out.push_back(show(c) + " @" + std::to_string(c.line));
+  return out;
+}
+
+std::vector<std::string> in_memory(const std::string& text) {
+  std::vector<std::string> out;
+  for (const Command& c : parse_script(text).script.commands) out.push_back(show(c) + " @" + std::to_string(c.line));
+  return out;
+}
+
+// A file's lines are judged as the same text in memory would be, a line
+// at most 64 KiB long (a longer one is refused without being kept), and a
+// file with many bad lines names the first hundred and counts the rest.
+TEST(HeadlessScript, AFileIsReadAsAStreamLineByLine) {
+  std::string longest(qv::headless::MAX_LINE_BYTES - 1, 'x');
+  std::string text = "# recorded\r\nseed 9\r\nclick 1 2\n#" + longest + "\ntype " +
+                     std::string(qv::headless::MAX_LINE_BYTES - 5, 'a') + "\nwait 3\nkey F3\nranked dizu9 0:04 Al\nend";
+  { std::ofstream("stream.txt", std::ios::binary) << text; }
+  qv::headless::ScriptFile file;
+  ASSERT_TRUE(file.open("stream.txt"));
+  EXPECT_EQ(file.header().seed, 9u);
+  EXPECT_TRUE(file.header().ended);
+  EXPECT_EQ(streamed(file), in_memory(text));
+
+  std::string too_long = "wait 1\n#" + std::string(qv::headless::MAX_LINE_BYTES, 'x') + "\nwait 2\nfly\n";
+  { std::ofstream("too-long.txt", std::ios::binary) << too_long; }
+  qv::headless::ScriptFile refused;
+  EXPECT_FALSE(refused.open("too-long.txt"));
+  ASSERT_EQ(refused.errors().size(), 2u);
+  EXPECT_EQ(refused.errors()[0].line, 2);
+  EXPECT_NE(refused.errors()[0].message.find("longer than 64 KiB"), std::string::npos);
+  EXPECT_EQ(refused.errors()[1].line, 4) << "lines after a long one keep their numbers";
+  EXPECT_EQ(parse_script(too_long).errors.size(), 2u);
+
+  {
+    std::ofstream many("many.txt");
+    for (int i = 0; i < 150; i++) many << "fly\n";
+  }
+  qv::headless::ScriptFile listed;
+  EXPECT_FALSE(listed.open("many.txt"));
+  EXPECT_EQ(listed.errors().size(), qv::headless::MAX_ERRORS_LISTED);
+  EXPECT_EQ(listed.errors_left_out(), 150 - qv::headless::MAX_ERRORS_LISTED);
+  Command c;
+  EXPECT_FALSE(listed.next(c)) << "a refused script gives no commands";
+}
+
+// A pipe cannot be read twice: it is copied aside while it is checked.
+TEST(HeadlessScript, APipeIsReadToo) {
+  std::remove("script.fifo");
+  ASSERT_EQ(mkfifo("script.fifo", 0600), 0);
+  std::thread writer([] { std::ofstream("script.fifo") << "wait 7\nclick 3 4\n"; });
+  qv::headless::ScriptFile file;
+  bool opened = file.open("script.fifo");
+  writer.join();
+  ASSERT_TRUE(opened) << (file.errors().empty() ? "" : file.errors()[0].message);
+  EXPECT_EQ(streamed(file), in_memory("wait 7\nclick 3 4\n"));
 }
 
 }  // namespace

@@ -283,26 +283,37 @@ TEST_F(HelpPages, GeneralPageKeepsItsWordsAndItsNoticeInsideThePage) {
   EXPECT_TRUE(seen[0].panel != seen[1].panel);
 }
 
-// The notice says where this build keeps the times: beside the game (as on
-// DOS), in the player's data folder (a long path broken after a '/', a very
-// long one cut short in the middle), or in the browser.
-TEST_F(HelpPages, GeneralPageTellsWhereTheTimesAreKept) {
+// The notice gives the licence LICENSE grants and where its whole text is,
+// then where this build keeps the times: beside the game (as on DOS), in the
+// player's data folder (a long path broken after a '/', a very long one cut
+// short in the middle), or in the browser, which has no --version to offer.
+TEST_F(HelpPages, GeneralPageTellsTheLicenceAndWhereTheTimesAreKept) {
   struct Case {
     const char* name;
     const char* folder;              // nullptr: the browser
-    std::vector<std::string> lines;  // lines 7 to 9
+    const char* licence_where;       // line 5
+    std::vector<std::string> lines;  // lines 8 to 10
   };
+  const char* const native = "and in \"quorvane --version\".";
   const std::string very_long = "/srv/" + std::string(60, 'v') + "/quorvane";
   const Case cases[] = {
-      {"the current folder", ".", {"in the file QV1.SAV, in the folder the game", "is started from.", ""}},
-      {"the data folder", "~/.local/share/quorvane", {"in the file", "  ~/.local/share/quorvane/QV1.SAV", ""}},
+      {"the current folder", ".", native, {"in the file QV1.SAV, in the folder the game", "is started from.", ""}},
+      {"the data folder", "~/.local/share/quorvane", native, {"in the file", "  ~/.local/share/quorvane/QV1.SAV", ""}},
       {"a long path",
        "/srv/games/players/someone-with-a-long-name/saves/quorvane",
+       native,
        {"in the file", "  /srv/games/players/someone-with-a-long-name/", "  saves/quorvane/QV1.SAV"}},
       {"a path too long for two lines",
        very_long.c_str(),
+       native,
        {"in the file", "  /srv/", "  ..." + std::string(24, 'v') + "/quorvane/QV1.SAV"}},
-      {"the browser", nullptr, {"in this browser.", "", ""}},
+      {"the browser", nullptr, "beside this page.", {"in this browser.", "", ""}},
+  };
+  const char* const licence[4] = {
+      "Quorvane is free software under the MIT",
+      "licence: use, copy, change and share it, and",
+      "pass the licence on with it.  It comes with",
+      "no warranty; the whole licence is in LICENSE",
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,15 +323,18 @@ TEST_F(HelpPages, GeneralPageTellsWhereTheTimesAreKept) {
       Set_save_in_browser();
     std::vector<Seen> seen = show(0, 2, {150, 350});
     std::memcpy(screen::pixels, seen[1].whole.data(), seen[1].whole.size());
-    EXPECT_TRUE(text_at(133, 80 + 13 * 5, "Your eight best times for each puzzle are kept", 1));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(text_at(133, 80 + 13 * k, licence[k], 1)) << "line " << k + 1;
+    EXPECT_TRUE(text_at(133, 80 + 13 * 4, c.licence_where, 1)) << "line 5: " << c.licence_where;
+    EXPECT_EQ(qvtest::count_colour(124, 80 + 13 * 5 - 9, 516, 80 + 13 * 5 + 1, 1), 0) << "line 6 is blank";
+    EXPECT_TRUE(text_at(133, 80 + 13 * 6, "Your eight best times for each puzzle are kept", 1));
     for (int k = 0; k < 3; ++k) {
-      int y = 80 + 13 * (6 + k);
+      int y = 80 + 13 * (7 + k);
       if (c.lines[k].empty())
-        EXPECT_EQ(qvtest::count_colour(124, y - 9, 516, y + 1, 1), 0) << "line " << 7 + k << " is blank";
+        EXPECT_EQ(qvtest::count_colour(124, y - 9, 516, y + 1, 1), 0) << "line " << 8 + k << " is blank";
       else
-        EXPECT_TRUE(text_at(133, y, c.lines[k].c_str(), 1)) << "line " << 7 + k << ": " << c.lines[k];
+        EXPECT_TRUE(text_at(133, y, c.lines[k].c_str(), 1)) << "line " << 8 + k << ": " << c.lines[k];
     }
-    EXPECT_TRUE(text_at(133, 80 + 13 * 9, "Good luck, and have fun!", 1));
+    EXPECT_TRUE(text_at(133, 80 + 13 * 10, "Good luck, and have fun!", 1));
   }
   Set_save_folder(".", ".");
 }

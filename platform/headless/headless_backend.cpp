@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <deque>
 
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
@@ -18,8 +17,10 @@ extern "C" void on_interrupt(int) { interrupted = 1; }
 
 class HeadlessBackend : public host::VirtualClockBackend {
  public:
-  HeadlessBackend(Script script, StateWriter game_state)
-      : todo_(script.commands.begin(), script.commands.end()), game_state_(game_state) {}
+  HeadlessBackend(std::unique_ptr<CommandSource> script, StateWriter game_state, const RunSettings& settings)
+      : script_(std::move(script)), game_state_(game_state) {
+    start_of_day_ms_ = settings.time_of_day_ms;
+  }
 
   bool open(std::string&) override {
     // DEPARTURE: Ctrl+C, SIGTERM and a hang-up end the run as a close does (DEPARTURES.md, Name entry).
@@ -35,7 +36,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
     now_ += 1;
     // Ended only by a read that finds nothing left: a read that ran the last
     // captures still returns to the program.
-    if (todo_.empty() && (!waiting_ || now_ >= wait_until_)) host::close_now();
+    if (!peek() && (!waiting_ || now_ >= wait_until_)) host::close_now();
     step();
     feed_.take(now_, what);
   }
@@ -67,9 +68,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   void finish(int) override {
     if (finished_) return;
     finished_ = true;
-    while (!todo_.empty()) {
-      Command c = std::move(todo_.front());
-      todo_.pop_front();
+    for (Command c; take(c);) {
       if (c.kind == Command::Kind::Snapshot || c.kind == Command::Kind::Dump) capture(c);
     }
   }
@@ -86,9 +85,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
         waiting_ = false;
         anchor_ = wait_until_;
       }
-      if (todo_.empty()) return Stop::Out;
-      Command c = std::move(todo_.front());
-      todo_.pop_front();
+      Command c;
+      if (!take(c)) return Stop::Out;
       switch (c.kind) {
         case Command::Kind::Wait: start_wait(c.value); break;
         case Command::Kind::Snapshot:
@@ -106,13 +104,25 @@ class HeadlessBackend : public host::VirtualClockBackend {
           push(c);
           anchor_ = now_;
           // A wait right after an input change counts from the change.
-          if (!todo_.empty() && todo_.front().kind == Command::Kind::Wait) {
-            start_wait(todo_.front().value);
-            todo_.pop_front();
+          if (const Command* after = peek(); after && after->kind == Command::Kind::Wait) {
+            start_wait(after->value);
+            ahead_valid_ = false;
           }
           return Stop::Changed;
       }
     }
+  }
+
+  // The script is read a command at a time; one may be looked at ahead.
+  const Command* peek() {
+    if (!ahead_valid_) ahead_valid_ = script_->next(ahead_);
+    return ahead_valid_ ? &ahead_ : nullptr;
+  }
+  bool take(Command& c) {
+    if (!peek()) return false;
+    c = std::move(ahead_);
+    ahead_valid_ = false;
+    return true;
   }
 
   void start_wait(int64_t ms) {
@@ -150,7 +160,9 @@ class HeadlessBackend : public host::VirtualClockBackend {
                    c.kind == Command::Kind::Snapshot ? "snapshot" : "dump", c.path.c_str(), error.c_str());
   }
 
-  std::deque<Command> todo_;
+  std::unique_ptr<CommandSource> script_;
+  Command ahead_;
+  bool ahead_valid_ = false;
   host::EventFeed feed_{host::Source::Script};
   StateWriter game_state_;
   int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
@@ -162,8 +174,13 @@ class HeadlessBackend : public host::VirtualClockBackend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state) {
-  return std::make_unique<HeadlessBackend>(std::move(script), game_state);
+std::unique_ptr<host::Backend> make_backend(std::unique_ptr<CommandSource> script, StateWriter game_state,
+                                            RunSettings settings) {
+  return std::make_unique<HeadlessBackend>(std::move(script), game_state, settings);
+}
+
+std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state, RunSettings settings) {
+  return make_backend(commands_of(std::move(script)), game_state, settings);
 }
 
 }  // namespace qv::headless

@@ -1,6 +1,6 @@
 // The headless runner: no window, a virtual clock, input from a script.
 //
-// The clock starts at 12:00:00.00 and moves only when the program reads
+// The clock starts at 12:00:00.00 (or the time of day a recording names) and moves only when the program reads
 // input (1 ms a read) or pauses (the pause's length). The script's commands
 // run in order at those reads and pauses: captures run straight away, a wait
 // holds everything after it until its time has passed (counted from the
@@ -24,7 +24,14 @@ using dump::JsonWriter;
 // (the platform cannot see the game's state).
 using StateWriter = void (*)(JsonWriter& out);
 
-std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state = nullptr);
+// What a run fixes beyond its commands.
+struct RunSettings {
+  int64_t time_of_day_ms = 12 * 3600 * 1000;  // the time of day the run starts at
+};
+
+std::unique_ptr<host::Backend> make_backend(std::unique_ptr<CommandSource> script, StateWriter game_state = nullptr,
+                                            RunSettings settings = {});
+std::unique_ptr<host::Backend> make_backend(Script script, StateWriter game_state = nullptr, RunSettings settings = {});
 
 // The exit status of a run that would have ended with 0 but could not write
 // one of its snapshots or dumps (the rest of the script still ran).

@@ -1,13 +1,12 @@
+// Reading script lines: what each one becomes, and why a bad one is refused.
 #include "platform/headless/script.h"
 
-#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/headless/script_lines.h"
 #include "platform/screen/screen.h"
 
 namespace qv::headless {
@@ -16,6 +15,9 @@ namespace {
 
 constexpr int64_t MAX_WAIT_MS = 24LL * 3600 * 1000;  // a day of virtual time
 constexpr int DEFAULT_CLICK_MS = 100;
+constexpr int64_t START_UP_DRAWS = 100;  // start-up's discarded numbers
+constexpr int64_t MAX_DRAWS = 1000000000;
+constexpr int NAME_LENGTH = 10;  // as the name entry takes it
 
 struct NamedKey {
   const char* name;
@@ -30,6 +32,12 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"F1", 59, true},     {"F2", 60, true},   {"F3", 61, true},        {"F4", 62, true},    {"F5", 63, true},
     {"F6", 64, true},     {"F7", 65, true},   {"F8", 66, true},        {"F9", 67, true},    {"F10", 68, true},
 };
+
+constexpr const char* GAME_WORDS[3] = {"dari8", "dizu9", "vuzo10"};
+constexpr const char* GAME_NAMES[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
+
+// The header's commands, each with its bit in LineChecker::header_seen_.
+constexpr const char* HEADER_VERBS[] = {"version", "seed", "time", "draws", "clock-second"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -57,14 +65,23 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
          });
 }
 
+bool all_digits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool parse_number(std::string_view word, int64_t low, int64_t high, int64_t& out) {
-  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (!all_digits(word)) return false;
   int64_t v = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size()) return false;
   if (v < low || v > high) return false;
   out = v;
   return true;
+}
+
+// Exactly `digits` digits, as in a time of day.
+bool parse_fixed(std::string_view word, size_t digits, int64_t high, int64_t& out) {
+  return word.size() == digits && parse_number(word, 0, high, out);
 }
 
 bool parse_button(std::string_view word, int& button) {
@@ -88,10 +105,38 @@ std::string quoted(std::string_view s) {
   return q;
 }
 
-// One line's commands, or an error message.
+// The first byte outside printable ASCII, as "0x09"; empty when none.
+std::string unprintable_in(std::string_view text, unsigned char low, unsigned char high) {
+  for (char c : text) {
+    unsigned char u = (unsigned char)c;
+    if (u < low || u > high) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", u);
+      return hex;
+    }
+  }
+  return {};
+}
+
+// The rest of the line after the verb and one separator, spaces kept.
+std::string_view rest_after(std::string_view text, std::string_view verb) {
+  std::string_view rest = text.substr(verb.size());
+  if (!rest.empty()) rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  return rest;
+}
+
+bool is_input_verb(std::string_view verb) {
+  for (const char* v : {"move", "down", "up", "click", "key", "type", "focus", "close"})
+    if (verb == v) return true;
+  return false;
+}
+
+// One line's commands or header, or an error message.
 class LineParser {
  public:
-  LineParser(int line, std::string_view text, std::vector<Command>& out) : line_(line), text_(text), out_(out) {}
+  LineParser(int line, std::string_view text, std::vector<Command>& out, Header& header)
+      : line_(line), text_(text), out_(out), header_(header) {}
 
   std::string parse() {
     std::vector<std::string_view> words = split_words(text_);
@@ -131,21 +176,15 @@ class LineParser {
       int code;
       bool extended;
       if (!key_from_name(args[0], code, extended)) return "key: " + quoted(args[0]) + " is not a key";
-      add_key(code, extended);
+      Command c = make(Command::Kind::Key);
+      c.code = code;
+      c.extended = extended;
+      out_.push_back(c);
     } else if (verb == "type") {
-      // The text is the rest of the line after one separator, spaces kept.
-      std::string_view rest = text_.substr(verb.size());
-      if (!rest.empty()) rest.remove_prefix(1);
-      while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+      std::string_view rest = rest_after(text_, verb);
       if (rest.empty()) return "type needs text to type";
-      for (char c : rest) {
-        unsigned char u = (unsigned char)c;
-        if (u < 32 || u > 126) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "0x%02X", u);
-          return std::string("type: byte ") + hex + " is not a printable ASCII character";
-        }
-      }
+      if (std::string bad = unprintable_in(rest, 32, 126); !bad.empty())
+        return "type: byte " + bad + " is not a printable ASCII character";
       Command c = make(Command::Kind::Type);
       c.text = std::string(rest);
       out_.push_back(std::move(c));
@@ -164,12 +203,91 @@ class LineParser {
       if (!args.empty()) return "close takes nothing";
       out_.push_back(make(Command::Kind::Close));
     } else {
-      return "unknown command " + quoted(verb);
+      return header_line(verb, args);
     }
     return {};
   }
 
  private:
+  // The lines a recording starts with, its claims and its end.
+  std::string header_line(std::string_view verb, const std::vector<std::string_view>& args) {
+    int64_t v;
+    if (verb == "version") {
+      if (args.size() != 1 || !unprintable_in(args[0], 33, 126).empty())
+        return "version takes the version of the game that recorded the script, such as 1.1";
+      header_.version = std::string(args[0]);
+    } else if (verb == "seed") {
+      if (args.size() != 1 || !parse_number(args[0], 0, UINT32_MAX, v))
+        return "seed takes a whole number from 0 to 4294967295";
+      header_.seed_given = true;
+      header_.seed = (uint32_t)v;
+    } else if (verb == "option") {
+      if (args.size() != 1 || (args[0] != "--dos-clock" && args[0] != "--no-mouse"))
+        return "option takes --dos-clock or --no-mouse";
+      (args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
+    } else if (verb == "time") {
+      if (args.size() != 1 || !time_of_day(args[0], v)) return "time takes a time of day as HH:MM:SS.mmm";
+      header_.time_given = true;
+      header_.time_of_day_ms = v;
+    } else if (verb == "draws") {
+      if (args.size() != 1 || !parse_number(args[0], START_UP_DRAWS, MAX_DRAWS, v))
+        return "draws takes the numbers drawn since the seed, 100 (start-up's) to 1000000000";
+      header_.draws_given = true;
+      header_.draws = (uint64_t)v;
+    } else if (verb == "clock-second") {
+      if (args.size() != 1 || !parse_number(args[0], 0, 59, v)) return "clock-second takes a second 0 to 59";
+      header_.clock_second = (int)v;
+    } else if (verb == "ranked") {
+      return ranked(args);
+    } else if (verb == "end") {
+      if (!args.empty()) return "end takes nothing";
+      header_.ended = true;
+    } else {
+      return "unknown command " + quoted(verb);
+    }
+    return {};
+  }
+
+  // "ranked GAME M:SS NAME": the name is the rest of the line, as typed.
+  std::string ranked(const std::vector<std::string_view>& args) {
+    const char* usage = "ranked takes a puzzle (dari8, dizu9 or vuzo10), a time as M:SS and the name";
+    if (args.size() < 2) return usage;
+    Claim claim;
+    claim.line = line_;
+    claim.column = -1;
+    for (int c = 0; c < 3; c++)
+      if (args[0] == GAME_WORDS[c]) claim.column = c;
+    if (claim.column < 0)
+      return std::string("ranked: ") + quoted(args[0]) + " is not a puzzle (dari8, dizu9 or vuzo10)";
+    std::string_view t = args[1];
+    size_t colon = t.find(':');
+    int64_t min, sec;
+    if (colon == std::string_view::npos || !parse_number(t.substr(0, colon), 0, 99, min) ||
+        !parse_fixed(t.substr(colon + 1), 2, 99, sec) || min * 100 + sec >= 9999)
+      return "ranked: " + quoted(t) + " is not a best time (0:00 to 99:98)";
+    claim.time = (int)(min * 100 + sec);
+    // After the time and one separator; the time is the line's third word.
+    std::string_view after_time = text_.substr((size_t)(t.data() - text_.data()) + t.size());
+    if (!after_time.empty()) after_time.remove_prefix(1);
+    while (!after_time.empty() && after_time.back() == '\r') after_time.remove_suffix(1);
+    if (after_time.size() > (size_t)NAME_LENGTH) return "ranked: a name has at most 10 characters";
+    if (std::string bad = unprintable_in(after_time, 32, 122); !bad.empty())
+      return "ranked: byte " + bad + " cannot be in a name";
+    claim.name = std::string(after_time);
+    header_.claims.push_back(std::move(claim));
+    return {};
+  }
+
+  static bool time_of_day(std::string_view word, int64_t& ms) {
+    int64_t h, m, s, f;
+    if (word.size() != 12 || word[2] != ':' || word[5] != ':' || word[8] != '.') return false;
+    if (!parse_fixed(word.substr(0, 2), 2, 23, h) || !parse_fixed(word.substr(3, 2), 2, 59, m) ||
+        !parse_fixed(word.substr(6, 2), 2, 59, s) || !parse_fixed(word.substr(9, 3), 3, 999, f))
+      return false;
+    ms = ((h * 60 + m) * 60 + s) * 1000 + f;
+    return true;
+  }
+
   Command make(Command::Kind kind) const {
     Command c;
     c.kind = kind;
@@ -192,12 +310,6 @@ class LineParser {
     c.button = button;
     out_.push_back(c);
   }
-  void add_key(int code, bool extended) {
-    Command c = make(Command::Kind::Key);
-    c.code = code;
-    c.extended = extended;
-    out_.push_back(c);
-  }
   static std::string position(std::string_view xs, std::string_view ys, int& x, int& y) {
     int64_t v;
     if (!parse_number(xs, 0, screen::WIDTH - 1, v)) return "X " + quoted(xs) + " is not a column 0 to 639";
@@ -210,9 +322,60 @@ class LineParser {
   int line_;
   std::string_view text_;
   std::vector<Command>& out_;
+  Header& header_;
+};
+
+class VectorSource : public CommandSource {
+ public:
+  explicit VectorSource(Script script) : commands_(std::move(script.commands)) {}
+  bool next(Command& out) override {
+    if (at_ >= commands_.size()) return false;
+    out = std::move(commands_[at_++]);
+    return true;
+  }
+
+ private:
+  std::vector<Command> commands_;
+  size_t at_ = 0;
 };
 
 }  // namespace
+
+std::string LineChecker::too_long() {
+  return "the line is longer than " + std::to_string(MAX_LINE_BYTES / 1024) + " KiB";
+}
+
+std::string LineChecker::check(int line, std::string_view raw, std::vector<Command>& out, Header& header) {
+  // Whatever it holds: a file's reader never keeps such a line.
+  if (raw.size() > MAX_LINE_BYTES) return too_long();
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // written on DOS or Windows
+  // Leading blanks go; the rest stays as written (type keeps its spaces).
+  while (!raw.empty() && is_blank(raw.front())) raw.remove_prefix(1);
+  if (trim(raw).empty() || raw.front() == '#') return {};
+  if (raw.find('\0') != std::string_view::npos) return "the line holds a NUL byte";
+  if (ended_) return "nothing may follow the end line";
+
+  std::string_view verb = split_words(raw)[0];
+  int header_bit = -1;
+  for (int i = 0; i < (int)std::size(HEADER_VERBS); i++)
+    if (verb == HEADER_VERBS[i]) header_bit = i;
+  bool header_line = header_bit >= 0 || verb == "option";
+  if (header_line && input_seen_) return std::string(verb) + " must come before the first input command";
+  if (header_bit >= 0 && (header_seen_ >> header_bit & 1)) return "a second " + std::string(verb) + " line";
+
+  Header scratch = header;  // a bad line leaves the header as it was
+  size_t had = out.size();
+  std::string error = LineParser(line, raw, out, scratch).parse();
+  if (!error.empty()) {
+    out.resize(had);
+    return error;
+  }
+  header = std::move(scratch);
+  if (header_bit >= 0) header_seen_ |= 1u << header_bit;
+  if (is_input_verb(verb)) input_seen_ = true;
+  if (verb == "end") ended_ = true;
+  return {};
+}
 
 bool key_from_name(std::string_view name, int& code, bool& extended) {
   if (name.size() == 1) {
@@ -232,8 +395,25 @@ bool key_from_name(std::string_view name, int& code, bool& extended) {
   return false;
 }
 
+std::string key_name(int code, bool extended) {
+  if (!extended && code >= 33 && code <= 126) return std::string(1, (char)code);
+  for (const NamedKey& k : NAMED_KEYS)
+    if (k.code == code && k.extended == extended) return k.name;
+  return {};
+}
+
+const char* claim_game_word(int column) { return column >= 0 && column < 3 ? GAME_WORDS[column] : "?"; }
+const char* claim_game_name(int column) { return column >= 0 && column < 3 ? GAME_NAMES[column] : "?"; }
+
+std::string claim_time_text(int time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", time / 100, time % 100);
+  return text;
+}
+
 ParseResult parse_script(std::string_view text) {
   ParseResult result;
+  LineChecker checker;
   int line = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -242,56 +422,12 @@ ParseResult parse_script(std::string_view text) {
     std::string_view raw = text.substr(pos, end - pos);
     line++;
     pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // written on DOS or Windows
-
-    // Leading blanks go; the rest stays as written (type keeps its spaces).
-    while (!raw.empty() && is_blank(raw.front())) raw.remove_prefix(1);
-    if (trim(raw).empty() || raw.front() == '#') continue;
-    if (raw.find('\0') != std::string_view::npos) {
-      result.errors.push_back({line, "the line holds a NUL byte"});
-      continue;
-    }
-    std::vector<Command> commands;
-    std::string error = LineParser(line, raw, commands).parse();
-    if (!error.empty())
-      result.errors.push_back({line, std::move(error)});
-    else
-      result.script.commands.insert(result.script.commands.end(), commands.begin(), commands.end());
+    std::string error = checker.check(line, raw, result.script.commands, result.header);
+    if (!error.empty()) result.errors.push_back({line, std::move(error)});
   }
   return result;
 }
 
-// Read with stdio, not streams: the page's build links this file too, and
-// streams would bring in the whole locale library.
-ParseResult load_script(const std::string& path) {
-  ParseResult r;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    r.errors.push_back({0, "cannot read the script: it is a directory"});
-    return r;
-  }
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) {
-    r.errors.push_back({0, "cannot read the script: " + std::string(std::strerror(errno))});
-    return r;
-  }
-  // Read in pieces up to the limit, so that an endless source such as
-  // /dev/zero is refused instead of filling the memory.
-  std::string text;
-  char piece[65536];
-  size_t n;
-  while (text.size() <= MAX_SCRIPT_BYTES && (n = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, n);
-  bool bad = std::ferror(in) != 0;
-  std::fclose(in);
-  if (text.size() > MAX_SCRIPT_BYTES) {
-    r.errors.push_back({0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB"});
-    return r;
-  }
-  if (bad) {
-    r.errors.push_back({0, "cannot read the script"});
-    return r;
-  }
-  return parse_script(text);
-}
+std::unique_ptr<CommandSource> commands_of(Script script) { return std::make_unique<VectorSource>(std::move(script)); }
 
 }  // namespace qv::headless

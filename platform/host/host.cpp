@@ -35,6 +35,8 @@ bool seed_given = false;
 bool away = false;
 bool dos_clock = false;
 uint32_t seed_value = 0;
+uint64_t resume_draws = 0;
+int resume_clock_second = -1;
 std::string failure_reason;
 bool display_open = false;
 int close_status = 0;

@@ -7,10 +7,19 @@
 
 namespace qv::host {
 
-// Set from --seed: the puzzles' generator is seeded with seed_value instead
-// of the calendar time, to replay the same boards.
+// The seed of the run: from --seed, or else from the clock when the program
+// started. Start-up seeds the puzzles' generator with seed_value when it is
+// given, and otherwise (a run with no command line, as in the unit tests)
+// from the calendar time, which it then leaves here.
 extern bool seed_given;
 extern uint32_t seed_value;
+
+// A replay that begins at the menu before a puzzle: start-up draws the
+// generator on until it has given resume_draws numbers since its seed (its
+// own 100 among them), and gives the puzzle clock resume_clock_second as the
+// last second it saw (-1: as at any start).
+extern uint64_t resume_draws;
+extern int resume_clock_second;
 
 // Runs once if the program is closed before it ends by itself: the name
 // entry uses it so that a ranked time is never lost. nullptr removes it.

@@ -7,8 +7,10 @@
 
 namespace qv::host {
 
-// 0 ms reads 12:00:00.00 on 2026-01-01 (UTC) for time().
+// 0 ms reads 12:00:00.00 on 2026-01-01 (UTC) for time(), and 12:00:00.00
+// for gettime unless the backend starts its day elsewhere.
 constexpr int64_t VIRTUAL_START_CALENDAR_TIME = 1767268800;
+constexpr int64_t VIRTUAL_START_OF_DAY_MS = 12 * 3600 * 1000;
 
 class VirtualClockBackend : public Backend {
  public:
@@ -18,6 +20,7 @@ class VirtualClockBackend : public Backend {
 
  protected:
   int64_t now_ = 0;  // virtual milliseconds since the start
+  int64_t start_of_day_ms_ = VIRTUAL_START_OF_DAY_MS;
 };
 
 }  // namespace qv::host

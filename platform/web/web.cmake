@@ -41,7 +41,9 @@ target_link_libraries(qvweb PUBLIC qvframe)
 set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a web host needs go")
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
-add_executable(quorvane_web ${QV_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
+set(QV_PAGE_APP_SOURCES ${QV_APP_SOURCES})
+list(FILTER QV_PAGE_APP_SOURCES EXCLUDE REGEX "/app/headless_runner\\.cpp$")
+add_executable(quorvane_web ${QV_PAGE_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
 # The page never runs headless (quorvane_node does): without the runner,
 # its script reader, dumps and snapshots, the wasm is a sixth smaller.
 target_link_libraries(quorvane_web PRIVATE qvgame qvweb)
@@ -61,13 +63,15 @@ target_link_options(quorvane_web PRIVATE
   --embed-file ${QV_SPLASH}@/TARVELIN.PCX)
 set_property(TARGET quorvane_web PROPERTY LINK_DEPENDS "${QV_WEB_LIBRARY};${QV_WEB_SHELL};${QV_SPLASH}")
 
-# The rest of the site: the wasm as text for file://, the manifest, the
-# icons, and the service worker, whose cache is named after what it keeps.
+# The rest of the site: the licence the farewell points to, the wasm as
+# text for file://, the manifest, the icons, and the service worker, whose
+# cache is named after what it keeps.
 set(QV_WEB_FINISH ${CMAKE_SOURCE_DIR}/platform/web/finish_site.mjs)
 set(QV_WEB_WORKER ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js)
 set(QV_WEB_MANIFEST ${CMAKE_SOURCE_DIR}/platform/web/quorvane.webmanifest)
 add_custom_command(TARGET quorvane_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${QV_ICONS}/hicolor ${QV_WEB_SITE}/icons/hicolor
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${QV_WEB_SITE}/LICENSE
   COMMAND ${QV_NODE} ${QV_WEB_FINISH} ${QV_WEB_SITE} ${QV_WEB_WORKER} ${QV_WEB_MANIFEST}
   COMMENT "Finishing the site: the wasm for file://, the manifest, the service worker")
 set_property(TARGET quorvane_web APPEND PROPERTY LINK_DEPENDS "${QV_WEB_FINISH};${QV_WEB_WORKER};${QV_WEB_MANIFEST}")

@@ -43,6 +43,14 @@ case $what in
     for option in $options; do
       grep -q -- "$option" <<<"$text" || fail "quorvane.6 does not tell $option"
     done
+    # The synopsis has the usage's ways to start the program, in its order,
+    # each with the same options (a usage line may go on below itself).
+    usage=$("$program" --help | sed -n '/^Usage:/,/^$/p' | sed -E 's/^Usage://' |
+      awk '/^ *quorvane/ { if (line != "") print line; line = $0; next } { line = line " " $0 } END { print line }')
+    synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$text" | grep -E '^ +quorvane')
+    modes() { while read -r line; do grep -oE -- '--[a-z][a-z-]*' <<<"$line" | sort | tr '\n' ' '; echo; done; }
+    [ "$(modes <<<"$usage")" = "$(modes <<<"$synopsis")" ] ||
+      fail "the synopsis's options differ from --help's usage:$(diff <(modes <<<"$usage") <(modes <<<"$synopsis"))"
     ;;
   *) fail "usage: validators.sh desktop|metainfo|man SOURCE" ;;
 esac

@@ -49,6 +49,14 @@ cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.txt" 2>&1 || fail "c
 mkdir -p "$prefix/$BIN_DIR"
 [ -f "$prefix/$BIN_DIR/quorvane" ] || cp "$QV" "$prefix/$BIN_DIR/quorvane"
 expect_failure "installed at $MODULE_DIR" "no display to open a window on" "$prefix/$BIN_DIR/quorvane"
+# Its module gone: each place looked in is named once, as the folder it is.
+mv "$prefix/$MODULE_DIR/$name" "$WORK/$name.away"
+expect_failure "installed, the module gone" "the window module $name is missing \(looked for .*$prefix/$MODULE_DIR/$name" \
+  "$prefix/$BIN_DIR/quorvane"
+places=$(sed -E 's/.*\(looked for ([^)]*)\).*/\1/' "$WORK/err.txt" | tr ',' '\n' | sed 's/^ //')
+[ "$(sort <<<"$places" | uniq -d)" = "" ] || fail "a place is named twice: $places"
+! grep -q '/\.\./' <<<"$places" || fail "a place is named by a way round: $places"
+mv "$WORK/$name.away" "$prefix/$MODULE_DIR/$name"
 
 # What the dynamic loader loads: libc for every run (so the trace works),
 # SDL only for a window.
