@@ -179,13 +179,25 @@ Options parse_options(int argc, char** argv) {
 // Lives to the end of the run: end_program leaves through exit().
 std::unique_ptr<host::Backend> running;
 
+// The window tests that check what the window shows, not how long it stays,
+// shorten its pauses: QV_TEST_PAUSE_SCALE, a share above 0 and up to 1 (0.1:
+// a tenth). Not an option for players: the game's pauses are the DOS ones.
+double test_pause_scale() {
+  const char* text = std::getenv("QV_TEST_PAUSE_SCALE");
+  if (!text || !*text) return 1.0;
+  char* end = nullptr;
+  double scale = std::strtod(text, &end);
+  return *end == '\0' && scale > 0 && scale <= 1 ? scale : 1.0;
+}
+
 // The farewell stays up until a key, a click, a close or five seconds.
 // DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();
   int64_t start = b.now_ms();
-  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000)
+  const int64_t hold_ms = host::scaled_pause(5000);
+  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < hold_ms)
     b.input_read(host::Read::Buttons);
 }
 
@@ -229,6 +241,7 @@ int main(int argc, char** argv) {
                    host::failure_reason.c_str());
       return 1;
     }
+    host::pause_scale = test_pause_scale();
   }
   host::set_backend(running.get());
 

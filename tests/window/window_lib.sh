@@ -28,6 +28,12 @@ trap cleanup EXIT
 # start_xvfb [size]: the private X server.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 
+# A test that checks what the window shows, not how long it stays, may
+# shorten the game's pauses (the splash, the messages, a ring's turn, the
+# farewell) to a share of their length before it starts the game:
+#   export QV_TEST_PAUSE_SCALE=0.25
+# The puzzle clock, the holds of a click and the focus keep real time.
+
 # Start the game in the scratch folder; its output goes to files there.
 start_game() {
   (cd "$WORK" && exec "$QV" --data-dir . "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
@@ -145,4 +151,27 @@ wait_page() {
   local x y
   read -r x y <<<"$(at "$1" "$2")"
   wait_for_pixel "$win" "$x" "$y" "$3" "${4:-30}"
+}
+
+# A digest of what page rectangle ($1, $2)-($3, $4) shows in the window now.
+page_region() {
+  local l t r b
+  read -r l t <<<"$(at "$1" "$2")"
+  read -r r b <<<"$(at "$3" "$4")"
+  "$XTOOL" region "$win" "$l" "$t" "$r" "$b" || fail "cannot read the window"
+}
+
+# Wait (up to $6 seconds, 10 by default) until page rectangle ($1, $2)-($3,
+# $4) no longer shows digest $5 and holds still: the same digest twice, a
+# tenth of a second apart, so that a drawing (a ring's turn) is over.
+wait_page_change() {
+  local limit=$((${6:-10} * 10)) last="" now i
+  for ((i = 0; i < limit; i++)); do
+    now=$(page_region "$1" "$2" "$3" "$4")
+    [ "$now" != "$5" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while page rectangle $1,$2-$3,$4 was to change"
+    sleep 0.1
+  done
+  fail "page rectangle $1,$2-$3,$4 did not change and settle"
 }
