@@ -69,15 +69,17 @@ resize_window() {
 
 pixel() { "$XTOOL" pixel "$1" "$2" "$3" 2>/dev/null; }
 
-# Wait until the window point (x, y) shows colour RRGGBB.
+# Wait until the window point (x, y) shows colour RRGGBB (for up to $5
+# seconds, 60 by default), looking every few milliseconds.
 wait_for_pixel() {
-  local win=$1 x=$2 y=$3 want=$4 timeout=${5:-60} i
-  for i in $(seq 1 $((timeout * 10))); do
-    [ "$(pixel "$win" "$x" "$y")" = "$want" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $want at $x,$y"
-    sleep 0.1
-  done
-  fail "window point $x,$y never showed $want (last $(pixel "$win" "$x" "$y"))"
+  local win=$1 x=$2 y=$3 want=$4 timeout=${5:-60} last
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $x,$y could show $want"
+  last=$("$XTOOL" wait "$win" "$x" "$y" "$want" $((timeout * 1000)) "$GAME_PID" 2>/dev/null)
+  case $? in
+    0) return 0 ;;
+    3) fail "the game ended while waiting for $want at $x,$y" ;;
+    *) fail "window point $x,$y never showed $want (last $last)" ;;
+  esac
 }
 
 # The window point over page pixel (px, py) of the 640 x 350 page, through
