@@ -44,8 +44,9 @@ bool focus_changed(bool now_away);
 
 // ---- Pauses ---------------------------------------------------------------
 // The share of their length the program's pauses last (delay, the splash's
-// and the farewell's waits): 1, except in the window tests that check what
-// is shown rather than how long it stays, which set QV_TEST_PAUSE_SCALE. The
+// and the farewell's waits): 1, except in the tests of the window and the
+// page that check what is shown rather than how long it stays, which give
+// the hidden option --test-pause-scale (?test-pause-scale in the page). The
 // clock, the holds of a click and the input rules keep real time.
 extern double pause_scale;
 unsigned scaled_pause(unsigned ms);

@@ -17,7 +17,7 @@
 QV=$1 XTOOL=$2 WORK=$3 COMPARE=$4 PATH_NO=${5:-}
 . "$(dirname "$0")/window_lib.sh"
 # What is shown matters here, not how long: the game's pauses are shortened.
-export QV_TEST_PAUSE_SCALE=0.3
+PAUSE_SCALE=0.3
 skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
 export ASAN_OPTIONS=detect_leaks=0
@@ -87,7 +87,8 @@ settled() {  # out
 }
 
 path=$PATH_NO
-(cd "$WORK" && SDL_FRAMEBUFFER_ACCELERATION=$path exec "$QV" --seed 77 >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+# shellcheck disable=SC2046
+(cd "$WORK" && SDL_FRAMEBUFFER_ACCELERATION=$path exec "$QV" --seed 77 $(pause_option) >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
 GAME_PID=$!
 win=$(find_window)
 wait_for_pixel "$win" 640 600 0000AA

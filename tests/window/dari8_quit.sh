@@ -4,7 +4,7 @@
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
 # What is shown matters here, not how long: the game's pauses are shortened.
-export QV_TEST_PAUSE_SCALE=0.3
+PAUSE_SCALE=0.3
 open_game_window
 win=$WIN
 wait_for_pixel "$win" 640 600 0000AA

@@ -10,7 +10,7 @@ QV=$1 XTOOL=$2 WORK=$3 HOW=$4
 skip_without Xvfb xdotool
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
 # What is shown matters here, not how long: the rings turn quickly.
-export QV_TEST_PAUSE_SCALE=0.2
+PAUSE_SCALE=0.2
 SEED=52
 LEFT_X=(0 85 75 75 85) RING_Y=(0 97 132 167 202)  # each ring's anticlockwise button
 DIAL=(160 25 480 275)                              # the dial's page rectangle
@@ -27,7 +27,8 @@ read -r -a OFFSETS <<<"$(grep -o '"offsets":\[[0-9,]*\]' "$WORK/dial.json" | tr 
 to_name_entry() {
   rm -rf "$WORK/game" && mkdir -p "$WORK/game"
   start_xvfb 1280x1024x24
-  (cd "$WORK/game" && exec "$QV" --data-dir . --seed $SEED >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  # shellcheck disable=SC2046
+  (cd "$WORK/game" && exec "$QV" --data-dir . --seed $SEED $(pause_option) >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
   GAME_PID=$!
   win=$(find_window)
   read -r w h <<<"$(window_size "$win")"

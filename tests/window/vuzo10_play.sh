@@ -6,7 +6,7 @@
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
 # What is shown matters here, not how long: the game's pauses are shortened.
-export QV_TEST_PAUSE_SCALE=0.3
+PAUSE_SCALE=0.3
 skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks

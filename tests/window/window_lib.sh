@@ -31,12 +31,16 @@ trap cleanup EXIT
 # A test that checks what the window shows, not how long it stays, may
 # shorten the game's pauses (the splash, the messages, a ring's turn, the
 # farewell) to a share of their length before it starts the game:
-#   export QV_TEST_PAUSE_SCALE=0.25
-# The puzzle clock, the holds of a click and the focus keep real time.
+#   PAUSE_SCALE=0.25
+# start_game then hands it on as the hidden --test-pause-scale. The puzzle
+# clock, the holds of a click and the focus keep real time.
+PAUSE_SCALE=${PAUSE_SCALE:-}
+pause_option() { [ -n "$PAUSE_SCALE" ] && echo "--test-pause-scale=$PAUSE_SCALE"; }
 
 # Start the game in the scratch folder; its output goes to files there.
 start_game() {
-  (cd "$WORK" && exec "$QV" --data-dir . "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  # shellcheck disable=SC2046
+  (cd "$WORK" && exec "$QV" --data-dir . $(pause_option) "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
   GAME_PID=$!
 }
 
