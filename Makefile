@@ -152,12 +152,17 @@ bench: deps web
 # executions each, figures at the end; then the monkey player's long run in
 # the sanitized test build, from a new seed each time unless MONKEY_SEED is
 # given; then eight games saving STRESS_SAVES times each into one QV1.SAV,
-# once undisturbed and once killed STRESS_KILLS times at random moments.
+# once undisturbed and once killed STRESS_KILLS times at random moments,
+# and sixteen games saving STRESS_SHARED_SAVES times each, killed at random,
+# as three users saving into a folder their group shares (as root only;
+# otherwise it says it is skipped).
 FUZZ_RUNS ?= 10000000
 MONKEY_EVENTS ?= 100000
 MONKEY_SEED ?= $(shell date +%s)
 STRESS_SAVES ?= 2000
 STRESS_KILLS ?= 400
+# Each of sixteen games: 16,000 saves in all, every time distinct.
+STRESS_SHARED_SAVES ?= 1000
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
@@ -168,7 +173,8 @@ fuzz:
 	cd build/test/tests/monkey/work && ../monkey --events $(MONKEY_EVENTS) --seed $(MONKEY_SEED)
 	mkdir -p build/test/tests/stress/work/long
 	cd build/test/tests/stress/work/long && ../../save_stress --processes 8 --saves $(STRESS_SAVES) && \
-	  ../../save_stress --processes 8 --saves $(STRESS_SAVES) --kills $(STRESS_KILLS) --seed $(MONKEY_SEED)
+	  ../../save_stress --processes 8 --saves $(STRESS_SAVES) --kills $(STRESS_KILLS) --seed $(MONKEY_SEED) && \
+	  ../../save_stress --processes 16 --saves $(STRESS_SHARED_SAVES) --kills $(STRESS_KILLS) --users 3 --seed $(MONKEY_SEED)
 
 clean:
 	rm -rf build

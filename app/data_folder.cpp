@@ -37,26 +37,52 @@ DataFolder default_data_folder() {
 #ifdef __EMSCRIPTEN__
   // The page keeps its file in the browser's storage, and the node runner
   // beside it in the current folder, as the page's file system has it.
-  return {".", "."};
+  return {".", ".", "", true};
 #else
-  // A relative $XDG_DATA_HOME is to be ignored, as the desktop's rule says.
+  auto game_folder = [](std::string base) {
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return (base == "/" ? "" : base) + "/quorvane";
+  };
+  std::string warning, path;
+  // A relative $XDG_DATA_HOME is to be ignored, as the desktop's rule says;
+  // one too long to hold the file's name is no better.
+  // DEPARTURE: an unusable $XDG_DATA_HOME counts as unset (DEPARTURES.md, Where the files are).
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/')
-    base = xdg;
-  else if (std::string home = home_folder(); !home.empty())
-    base = home + "/.local/share";
-  else
-    return {".", "."};  // nowhere of the user's own: the current folder, as on DOS
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string path = (base == "/" ? "" : base) + "/quorvane";
-  return {path, shown_path(path)};
+  if (xdg && xdg[0] == '/' && game_folder(xdg).size() < (size_t)SAVE_FOLDER_MAX)
+    path = game_folder(xdg);
+  else if (xdg && xdg[0] != '\0')
+    warning = std::string("XDG_DATA_HOME is ") + (xdg[0] == '/' ? "too long" : "not an absolute path") +
+              ", so it is left aside";
+  std::string home = home_folder();
+  if (path.empty() && !home.empty() && game_folder(home + "/.local/share").size() < (size_t)SAVE_FOLDER_MAX)
+    path = game_folder(home + "/.local/share");
+  if (path.empty()) {
+    // Nowhere of the user's own: the current folder, as on DOS.
+    if (!warning.empty()) warning += "; the best times are kept in the current folder";
+    return {".", ".", warning, true};
+  }
+  DataFolder data{path, shown_path(path), warning, true};
+  if (!warning.empty()) data.warning += "; the best times are kept in " + data.shown;
+
+  // DEPARTURE: nothing is written in a home that belongs to another user (DEPARTURES.md, Where the files are).
+  // The super-user started with a player's HOME (sudo -E): a folder or file
+  // made there would be the super-user's, and lock the player out.
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  struct stat st;
+  if (home.size() > 1 && path.starts_with(home + "/") && stat(home.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+    if (!data.warning.empty()) data.warning += "\nquorvane: ";
+    data.warning += home +
+                    " belongs to another user, so no best time is saved in this run "
+                    "(--data-dir DIR keeps them in DIR)";
+    data.saves = false;
+  }
+  return data;
 #endif
 }
 
 DataFolder named_data_folder(const std::string& folder) {
-  if (folder == ".") return {".", "."};
-  return {folder, shown_path(folder)};
+  if (folder == ".") return {".", ".", "", true};
+  return {folder, shown_path(folder), "", true};
 }
 
 std::string installed_data_folder() {
@@ -78,7 +104,9 @@ bool use_data_folders(const DataFolder& data, const std::string& installed) {
   if (installed.size() >= sizeof Installed_data_folder) return false;
   installed.copy(Installed_data_folder, installed.size());
   Installed_data_folder[installed.size()] = '\0';
-  return Set_save_folder(data.path.c_str(), data.shown.c_str());
+  if (!Set_save_folder(data.path.c_str(), data.shown.c_str())) return false;
+  if (!data.saves) Refuse_saving();
+  return true;
 }
 
 }  // namespace qv::app

@@ -8,11 +8,16 @@
 namespace qv::app {
 
 struct DataFolder {
-  std::string path;   // as the program opens it
-  std::string shown;  // as the player reads it: ~ for the home folder
+  std::string path;     // as the program opens it
+  std::string shown;    // as the player reads it: ~ for the home folder
+  std::string warning;  // what start-up says on standard error, if anything
+  bool saves = true;    // false: the times are read, nothing is written
 };
 
-// The folder by the desktop's rule, from the environment.
+// The folder by the desktop's rule, from the environment. An unusable
+// $XDG_DATA_HOME (relative, or too long) counts as unset, with a warning;
+// a folder in a home that belongs to another user (the super-user with a
+// player's HOME) is read but never written.
 DataFolder default_data_folder();
 // A folder given on the command line: "." is the current folder.
 DataFolder named_data_folder(const std::string& folder);
@@ -22,7 +27,7 @@ DataFolder named_data_folder(const std::string& folder);
 std::string installed_data_folder();
 
 // Hands both to the game before it starts; false when the folder's name is
-// too long to use.
+// too long to use (only a --data-dir can be).
 bool use_data_folders(const DataFolder& data, const std::string& installed);
 
 }  // namespace qv::app

@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
   qv::app::DataFolder data = o.data_dir_given ? qv::app::named_data_folder(o.data_dir) : qv::app::default_data_folder();
   if (!qv::app::use_data_folders(data, qv::app::installed_data_folder()))
     usage_error("--data-dir: the name is too long");
+  if (!data.warning.empty()) std::fprintf(stderr, "quorvane: %s\n", data.warning.c_str());
   if (o.help) {
     std::fputs(USAGE, stdout);
     if (qv::Save_place() == qv::SAVE_HERE)

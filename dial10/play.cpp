@@ -137,6 +137,7 @@ void Play_dial(void) {
     }
     if (Check_button(BTN_CHECK)) {
       if (Check_dial() == 1) {
+        Hold_finishing_time(COLUMN_VUZO10, Finishing_time());  // a close while the dial flashes keeps it
         Win_ring();
         Dump_dial_phase = DIAL_OFF;  // the name entry has a screen of its own
         Save_score(COLUMN_VUZO10, Finishing_time());

@@ -45,22 +45,37 @@ bool Possible_time(int16_t t) {
 }
 
 // The file as Load takes it: a time no game can write, in rows 0 to 7, is
-// an empty place with no name, and the check value then sums what is left.
+// an empty place with no name, moved with its name field below the real
+// times of its column (which keep their order), and the check value then
+// sums what is left.
 std::vector<uint8_t> As_loaded(const uint8_t* data) {
   std::vector<uint8_t> b(data, data + qv::SAVE_FILE_SIZE);
   int32_t sum = 0;
-  for (int r = 0; r < qv::SCORE_ROWS; r++)
-    for (int p = 0; p < 3; p++) {
-      uint8_t* t = b.data() + 4 + 42 * r + 36 + 2 * p;
-      int16_t v = (int16_t)(uint16_t)(t[0] | t[1] << 8);
-      if (r < qv::RANKED_ROWS && !Possible_time(v)) {
-        v = 9999;
-        t[0] = 9999 & 0xFF;
-        t[1] = 9999 >> 8;
-        b[4 + 42 * r + 12 * p] = 0;
+  for (int p = 0; p < 3; p++) {
+    std::vector<std::vector<uint8_t>> real, emptied;  // each place: its 12 name bytes, then its 2 time bytes
+    for (int r = 0; r < qv::RANKED_ROWS; r++) {
+      const uint8_t* row = data + 4 + 42 * r;
+      std::vector<uint8_t> place(row + 12 * p, row + 12 * p + 12);
+      place.insert(place.end(), row + 36 + 2 * p, row + 38 + 2 * p);
+      int16_t v = (int16_t)(uint16_t)(place[12] | place[13] << 8);
+      if (Possible_time(v)) {
+        real.push_back(place);
+        sum += v;
+      } else {
+        place[0] = 0;
+        place[12] = 9999 & 0xFF;
+        place[13] = 9999 >> 8;
+        emptied.push_back(place);
+        sum += 9999;
       }
-      if (r < qv::RANKED_ROWS) sum += v;
     }
+    real.insert(real.end(), emptied.begin(), emptied.end());
+    for (int r = 0; r < qv::RANKED_ROWS; r++) {
+      uint8_t* row = b.data() + 4 + 42 * r;
+      std::memcpy(row + 12 * p, real[r].data(), 12);
+      std::memcpy(row + 36 + 2 * p, real[r].data() + 12, 2);
+    }
+  }
   for (int k = 0; k < 4; k++) b[424 + k] = (uint8_t)((uint32_t)sum >> (8 * k));
   return b;
 }
@@ -76,7 +91,7 @@ void Score_file_input(const uint8_t* data, size_t size) {
     if (size < (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Load accepted a file shorter than 428 bytes");
     if (std::memcmp(data, "Q&V\1", 4) != 0) Broken(NAME, "Load accepted a file without the signature and version 1");
     if (!Table_matches_file(As_loaded(data).data()))
-      Broken(NAME, "the table loaded is not the table in the file (impossible times made empty)");
+      Broken(NAME, "the table loaded is not the table in the file (impossible times made empty, at the foot)");
   } else {
     qv::Default_scores();
   }
@@ -87,7 +102,8 @@ void Score_file_input(const uint8_t* data, size_t size) {
   std::vector<uint8_t> saved = Read_file();
   if (saved.size() != (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Save did not write 428 bytes");
   if (loaded == 0 && saved != As_loaded(data))
-    Broken(NAME, "an accepted file does not save back as the same 428 bytes (impossible times made empty)");
+    Broken(NAME,
+           "an accepted file does not save back as the same 428 bytes (impossible times made empty, at the foot)");
 
   std::memset(qv::hi_score, 0x5A, sizeof qv::hi_score);
   if (qv::Load() != 0) Broken(NAME, "a table Save wrote does not load");

@@ -140,6 +140,7 @@ int16_t Check_score(void) {
   d = (int16_t)(SCORE - MIN_SCORE);
   if (d <= 0) {
     outtextxy(320, 300, "CORRECT !!");
+    Hold_finishing_time(COLUMN_DARI8, Finishing_time());  // a close in the pause keeps it
     delay(2000);
     Dump_dari8_phase = DARI8_OFF;  // the name entry has the screen now
     Save_score(COLUMN_DARI8, Finishing_time());

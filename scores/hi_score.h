@@ -38,6 +38,12 @@ void Clear_unsaved(void);
 int16_t Save_ranked(void);
 void Reload_scores(void);
 
+// The times still unsaved (refused by an earlier save), tried once more as
+// the game ends: at the farewell, or closing (the window closed, a signal),
+// when the wait for other games' saves is short and pauses nothing. 0 when
+// none is left unsaved.
+int16_t Save_unsaved_times(bool closing);
+
 // Each puzzle's column of the table.
 constexpr int16_t COLUMN_DARI8 = 0;
 constexpr int16_t COLUMN_DIZU9 = 1;
@@ -51,5 +57,9 @@ constexpr int16_t SCORE_RANKED_NOT_SAVED = 2;  // ranked and named, the file ref
 // Ranks a finishing time (minutes x 100 + seconds) in a puzzle's column
 // (0 Dari 8, 1 Dizu 9, 2 Vuzo 10), asks for the name when it ranks, saves.
 int16_t Save_score(int16_t column, int16_t time);
+
+// A puzzle solved: from its "CORRECT !!" until Save_score takes the time, a
+// close of the program ranks and saves it under the player's login name.
+void Hold_finishing_time(int16_t column, int16_t time);
 
 }  // namespace qv

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
@@ -35,13 +38,43 @@ static const char* Entry_name_text(void) {
   return Entry_name;
 }
 
-// The window closed while the name was being typed: keep what was typed,
-// so that the ranked time goes into the file all the same.
-// DEPARTURE: a close during the name entry keeps the name and saves (DEPARTURES.md, Name entry).
-static void Keep_entry_on_close(void) {
-  Store_entry();
-  Note_unsaved(Entry_column, Entry_time, Entry_name_text());
-  Save_ranked();
+// A solved puzzle's time on its way to the name entry (column -1: none),
+// and whether the entry's name and time are with the unsaved times yet.
+static int16_t Held_column = -1, Held_time;
+static bool Entry_noted = false;
+
+// The player's login name from the password database, cut to the ten
+// characters the entry takes, of those it takes (the space to 'z').
+static void Login_name(char* name) {
+  int16_t e = 0;
+  const passwd* pw = getpwuid(getuid());
+  for (const char* c = pw && pw->pw_name ? pw->pw_name : ""; *c && e < NAME_LENGTH; c++)
+    if (*c >= 32 && *c <= 122) name[e++] = *c;
+  name[e] = '\0';
+}
+
+// The program is being closed (the window, a signal, the display gone):
+// the name typed so far goes in with the entry's time, a time solved but
+// not yet at the entry goes in under the player's login name, and every
+// time not yet in the file is saved.
+// DEPARTURE: a close keeps every time ranked or solved, and saves (DEPARTURES.md, Name entry).
+static void Keep_times_on_close(void) {
+  if (Entry_phase == ENTRY_TYPING && !Entry_noted) {
+    Store_entry();
+    Note_unsaved(Entry_column, Entry_time, Entry_name_text());
+  } else if (Held_column >= 0) {
+    char name[NAME_LENGTH + 1];
+    Login_name(name);
+    Reload_scores();
+    if (Rank_into(hi_score, Held_column, Held_time, name) < RANKED_ROWS) Note_unsaved(Held_column, Held_time, name);
+  }
+  Save_unsaved_times(true);
+}
+
+void Hold_finishing_time(int16_t column, int16_t time) {
+  Held_column = column >= 0 && column <= 2 && time >= 0 && time < NO_TIME ? column : -1;
+  Held_time = time;
+  host::set_close_hook(Keep_times_on_close);
 }
 
 // The name of the puzzle whose column of the table this is.
@@ -119,9 +152,11 @@ static void Tell_time_not_saved(void) {
 int16_t Save_score(int16_t column, int16_t time) {
   int16_t result = SCORE_RANKED;
 
+  Held_column = -1;
   if (column < 0 || column > 2) return SCORE_NOT_RANKED;
   // A clock reading of 9999 or more is no finishing time.
   if (time < 0 || time >= NO_TIME) return SCORE_NOT_RANKED;
+  Hold_finishing_time(column, time);
 
   // DEPARTURE: ranked into the file as it now is (DEPARTURES.md, Two games, one file).
   // Another game may have saved since start-up.
@@ -129,19 +164,20 @@ int16_t Save_score(int16_t column, int16_t time) {
   Entry_column = column;
   Entry_time = time;
   Entry_place = Rank_into(hi_score, column, time, nullptr);
+  Held_column = -1;
   if (Entry_place >= RANKED_ROWS) return SCORE_NOT_RANKED;
 
   Entry_length = 0;
+  Entry_noted = false;
   Entry_phase = ENTRY_TYPING;
-  host::set_close_hook(Keep_entry_on_close);
   Draw_entry_screen();
   Discard_keys();
   Read_name();
   Discard_keys();
-  host::set_close_hook(nullptr);
 
   Store_entry();
   Note_unsaved(column, time, Entry_name_text());
+  Entry_noted = true;
   if (Save_ranked() != 0) {
     Tell_time_not_saved();
     result = SCORE_RANKED_NOT_SAVED;

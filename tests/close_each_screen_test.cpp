@@ -1,8 +1,10 @@
 // Ending the whole program headless by closing its window on every screen,
 // after a time has been ranked, and a time that cannot be saved: a close
-// ends at once with status 0 and the file keeps every time ranked; a
+// ends at once with status 0 and the file keeps every time ranked (one
+// solved but not yet at the name entry under the player's login name); a
 // read-only QV1.SAV is told on the name entry, kept as it was, and the time
-// stays on the board for the rest of the run.
+// stays on the board for the rest of the run, and goes into the file as
+// the game ends if the file can be written by then.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "headless_json.h"
 #include "support/headless_run.h"
+#include "support/vuzo10_solution.h"
 
 namespace {
 
@@ -25,8 +31,6 @@ using qvtest::read_dump;
 using qvtest::run_script;
 
 constexpr unsigned SEED = 31;
-constexpr const char* OPEN_VUZO10 = "wait 300\nclick 480 132\nwait 400\n";
-const int LEFT_X[5] = {0, 85, 75, 75, 85}, RING_Y[5] = {0, 97, 132, 167, 202};  // each ring's anticlockwise button
 
 class CloseEachScreen : public ::testing::Test {
  protected:
@@ -35,19 +39,16 @@ class CloseEachScreen : public ::testing::Test {
     std::filesystem::remove("QV1.SAV");
   }
 
-  // A Vuzo 10 game solved by turning every ring back by its offset (read
-  // from a first run on the same seed), up to the name entry.
-  std::string solve_vuzo10() {
+  // A Vuzo 10 game on the seed up to "Check" on the solved dial; the name
+  // entry comes after its flashing.
+  std::string solve_vuzo10_to_check() {
     std::string start = name("start.json");
-    qvtest::Outcome r = run_script(std::string(OPEN_VUZO10) + "dump " + start + "\n", {"--seed", std::to_string(SEED)});
+    qvtest::Outcome r =
+        run_script(std::string(qvtest::OPEN_VUZO10) + "dump " + start + "\n", {"--seed", std::to_string(SEED)});
     EXPECT_EQ(r.status, 0) << r.err;
-    json::Value v = read_dump(start);
-    std::string script = OPEN_VUZO10;
-    for (int ring = 1; ring <= 4; ring++)
-      for (int i = 0; i < v["vuzo10"]["offsets"][ring - 1].integer(); i++)
-        script += "click " + std::to_string(LEFT_X[ring]) + " " + std::to_string(RING_Y[ring]) + "\nwait 600\n";
-    return script + "click 500 335\nwait 4500\n";  // Check, and the solved dial's flashing
+    return qvtest::vuzo10_solved(read_dump(start));
   }
+  std::string solve_vuzo10() { return solve_vuzo10_to_check() + "wait 4500\n"; }
 
   // QV1.SAV as a valid table whose Vuzo 10 first place is `name` at `time`.
   static void expect_file_holds(const std::string& who, int16_t time) {
@@ -106,6 +107,28 @@ TEST_F(CloseEachScreen, AClosedWindowEndsAtOnceAndKeepsTheTimesRanked) {
   EXPECT_EQ(entry.status, 0) << entry.err;
   EXPECT_EQ(read_dump(shown)["name_entry"]["name"].string, "Bo");
   expect_file_holds("Bo", time);
+}
+
+// Closed in the seconds between a correct check and the name entry (the
+// solved dial flashing): the time goes in under the login name the
+// password database gives the player, cut to the entry's ten characters.
+TEST_F(CloseEachScreen, AClosedWindowBeforeTheNameEntryKeepsTheSolvedTime) {
+  const std::string to_check = solve_vuzo10_to_check();
+  if (HasFailure()) return;
+  const std::string ranked = name("ranked.json");
+  qvtest::Outcome first = run_script(to_check + "wait 4500\ndump " + ranked + "\n", {"--seed", std::to_string(SEED)});
+  ASSERT_EQ(first.status, 0) << first.err;
+  json::Value r = read_dump(ranked);
+  ASSERT_TRUE(r.has("name_entry"));
+  const int16_t time = (int16_t)(r["clock"][0].integer() * 100 + r["clock"][1].integer());
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string login = std::string(pw->pw_name).substr(0, 10);
+
+  std::filesystem::remove("QV1.SAV");
+  qvtest::Outcome run = run_script(to_check + "wait 1500\nclose\n", {"--seed", std::to_string(SEED)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  expect_file_holds(login, time);
 }
 
 TEST_F(CloseEachScreen, ATimeThatCannotBeSavedIsToldAndStaysOnTheBoard) {

@@ -1,7 +1,9 @@
 // Dari 8 played through the whole program, headless: a board solved with
-// its cheapest path and the name entered, as QV1.SAV then holds it; a board
-// given up, which ranks nothing.
+// its cheapest path and the name entered, as QV1.SAV then holds it (or
+// closed before the name entry); a board given up, which ranks nothing.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +102,22 @@ TEST_F(Dari8Program, TheCheapestPathWinsAndTheNameGoesIntoTheFile) {
   EXPECT_EQ(menu["hi_score"][0]["times"][1].integer(), 9999);
 
   qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 0, "Ann", (int)time);
+}
+
+// Closed during the two seconds "CORRECT !!" stands, before the name entry:
+// the time goes in all the same, under the player's login name.
+TEST_F(Dari8Program, AClosedWindowDuringCorrectKeepsTheTime) {
+  auto [playing, reveal] = give_up("31");
+  std::string script = OPEN_DARI8, during = name("during.json");
+  for (int64_t i : integers(reveal["dari8"]["selected"])) script += click_hex(i);
+  auto r = run_script(script + "click 500 335\nwait 1000\ndump " + during + "\nclose\n", {"--seed", "31"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json::Value d = read_dump(during);
+  EXPECT_FALSE(d.has("name_entry")) << "closed before the name entry";
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 0, std::string(pw->pw_name).substr(0, 10),
+                                 (int)(d["clock"][0].integer() * 100 + d["clock"][1].integer()));
 }
 
 TEST_F(Dari8Program, GivingUpShowsThePathAndRanksNothing) {

@@ -27,6 +27,7 @@
 
 #include "headless_json.h"
 #include "support/headless_run.h"
+#include "support/vuzo10_solution.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 using qvtest::le16;
 
 constexpr unsigned SEED = 31;
-constexpr const char* OPEN_VUZO10 = "wait 300\nclick 480 132\nwait 400\n";
-const int LEFT_X[5] = {0, 85, 75, 75, 85}, RING_Y[5] = {0, 97, 132, 167, 202};
 
 // Starts the game headless on `script` in the current folder, with a
 // file-size limit when one is given and standard output into `out`.
@@ -182,15 +181,10 @@ class SaveFaults : public ::testing::Test {
   // The solved dial up to the name entry, and its time, from a first run
   // that reads the scramble's offsets (the same on every run of the seed).
   static void find_solution() {
-    std::ofstream("first.txt") << OPEN_VUZO10 << "dump first.json\n";
+    std::ofstream("first.txt") << qvtest::OPEN_VUZO10 << "dump first.json\n";
     pid_t pid = start_game("first.txt", "first.out");
     ASSERT_EQ(wait_game(pid), 0);
-    json::Value v = qvtest::read_dump("first.json");
-    std::string script = OPEN_VUZO10;
-    for (int ring = 1; ring <= 4; ring++)
-      for (int i = 0; i < v["vuzo10"]["offsets"][ring - 1].integer(); i++)
-        script += "click " + std::to_string(LEFT_X[ring]) + " " + std::to_string(RING_Y[ring]) + "\nwait 600\n";
-    solved_ = script + "click 500 335\nwait 4500\n";
+    solved_ = qvtest::vuzo10_solved(qvtest::read_dump("first.json")) + "wait 4500\n";
     std::ofstream("time.txt") << solved_ << "dump time.json\n";
     ASSERT_EQ(wait_game(start_game("time.txt", "time.out")), 0);
     json::Value t = qvtest::read_dump("time.json");
@@ -338,6 +332,36 @@ TEST_F(SaveFaults, SavingKeepsEveryRankedTimeAndHarmsNoOtherFile) {
     std::vector<std::string> board = vuzo10_board(m), shown = c.column_after;
     if (c.action == Action::SizeLimit) shown = {"Ann " + T, "Old 5959"};  // kept for the run
     EXPECT_EQ(board, shown) << "the board shows every time ranked";
+  }
+}
+
+// A time the file refused (made read-only for a while) is kept on the
+// board, and goes into the file as the game ends, by the farewell or a
+// close, once the file can be written again.
+TEST_F(SaveFaults, ARefusedTimeIsSavedAsTheGameEnds) {
+  struct Case {
+    const char* what;
+    const char* leave;
+  } cases[] = {{"the farewell", "click 575 333\nwait 6000\n"}, {"a close", "close\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    plant({"QV1.SAV", 0444, save_file_with("Old", 5959)});
+    std::ofstream("game.txt") << solved_ << "type Ann\nkey Enter\nwait 300\ndump told.pipe\nclick 320 200\nwait 500\n"
+                              << "dump menu.pipe\n"
+                              << c.leave;
+    for (const char* p : {"told.pipe", "menu.pipe"}) ASSERT_EQ(mkfifo(p, 0600), 0);
+    pid_t game = start_game("game.txt", "game.out");
+    EXPECT_EQ(parse(read_pipe("told.pipe", game), "told")["name_entry"]["phase"].string, "not saved");
+    // Held at the menu's dump until it is read.
+    EXPECT_EQ(vuzo10_column(qvtest::slurp("QV1.SAV")), std::vector<std::string>{"Old 5959"});
+    ASSERT_EQ(chmod("QV1.SAV", 0644), 0);
+    std::string menu = read_pipe("menu.pipe", game);
+    EXPECT_EQ(vuzo10_board(parse(menu, "menu")),
+              (std::vector<std::string>{"Ann " + std::to_string(time_), "Old 5959"}));
+    EXPECT_EQ(wait_game(game), 0) << qvtest::slurp("game.out");
+    EXPECT_EQ(vuzo10_column(qvtest::slurp("QV1.SAV")),
+              (std::vector<std::string>{"Ann " + std::to_string(time_), "Old 5959"}));
   }
 }
 

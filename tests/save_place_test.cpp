@@ -1,9 +1,12 @@
-// The best-times file in a folder of the player's own: the folder (and any
-// missing one above it) made private on the first save and not before, the
-// file read back from there, the current folder left alone, and a folder
-// that cannot be made or written refused as an unwritable folder is.
+// The best-times file in a folder of the player's own: the folder (never
+// one missing above it) made private on the first save and not before, the
+// file read back from there, the current folder left alone, a folder that
+// cannot be made or written refused as an unwritable folder is, and two
+// games' first saves at once both saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -49,6 +52,7 @@ class SavePlace : public ::testing::Test {
 
 TEST_F(SavePlace, TheFirstSaveMakesThePrivateFolderAndTheFileIsReadBackFromThere) {
   fs::path folder = top / "home" / ".local" / "share" / "quorvane";
+  fs::create_directories(top / "home" / ".local" / "share");
   ASSERT_TRUE(Set_save_folder(folder.c_str(), "~/.local/share/quorvane"));
   EXPECT_EQ(Save_place(), SAVE_IN_FOLDER);
   EXPECT_EQ(std::string(Save_file()), (folder / "QV1.SAV").string());
@@ -57,15 +61,14 @@ TEST_F(SavePlace, TheFirstSaveMakesThePrivateFolderAndTheFileIsReadBackFromThere
   EXPECT_EQ(std::string(shown[0]), "~/.local/share/quorvane/QV1.SAV");
 
   EXPECT_EQ(Load(), 1) << "no file yet";
-  EXPECT_FALSE(fs::exists(top / "home")) << "loading makes nothing";
+  EXPECT_FALSE(fs::exists(folder)) << "loading makes nothing";
 
   hi_score[0].best_time[1] = 42;
   std::strcpy(hi_score[0].best_name[1], "Pat");
   ASSERT_EQ(Save(), 0);
   EXPECT_EQ(files_below(top), std::vector<std::string>{"home/.local/share/quorvane/QV1.SAV"});
   EXPECT_FALSE(fs::exists("QV1.SAV")) << "nothing in the current folder";
-  for (const fs::path& p : {top / "home", top / "home/.local", top / "home/.local/share", folder})
-    EXPECT_EQ(mode_of(p), 0700) << p;
+  EXPECT_EQ(mode_of(folder), 0700);
 
   Default_scores();
   ASSERT_EQ(Load(), 0);
@@ -76,6 +79,56 @@ TEST_F(SavePlace, TheFirstSaveMakesThePrivateFolderAndTheFileIsReadBackFromThere
   hi_score[1].best_time[1] = 50;
   ASSERT_EQ(Save(), 0);
   EXPECT_EQ(files_below(top), std::vector<std::string>{"home/.local/share/quorvane/QV1.SAV"});
+}
+
+// Made by someone else (the super-user with the player's HOME), a folder
+// above the game's own would lock the player's other programs out: the
+// save is refused and nothing is made, until the player makes it.
+TEST_F(SavePlace, NoFolderAboveTheGamesOwnIsMade) {
+  fs::create_directories(top / "home");
+  fs::path folder = top / "home" / ".local" / "share" / "quorvane";
+  ASSERT_TRUE(Set_save_folder(folder.c_str(), "~/.local/share/quorvane"));
+  hi_score[0].best_time[0] = 12;
+  EXPECT_EQ(Save(), 1);
+  EXPECT_FALSE(fs::exists(top / "home" / ".local"));
+  EXPECT_EQ(hi_score[0].best_time[0], 12) << "kept for the run";
+
+  fs::create_directories(top / "home" / ".local" / "share");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(files_below(top), std::vector<std::string>{"home/.local/share/quorvane/QV1.SAV"});
+}
+
+// Games whose first saves make the folder at the same moment: the one whose
+// folder another made a moment before saves all the same. Each round starts
+// a few games at once on a folder not there yet.
+TEST_F(SavePlace, FirstSavesAtOnceAllSave) {
+  constexpr int ROUNDS = 40, GAMES = 6;
+  int refused = 0;
+  for (int round = 0; round < ROUNDS; round++) {
+    fs::path folder = top / ("round" + std::to_string(round));
+    ASSERT_TRUE(Set_save_folder(folder.c_str(), folder.c_str()));
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> games;
+    for (int g = 0; g < GAMES; g++) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 0) _exit(2);  // all start when the pipe closes
+        _exit(Save() == 0 ? 0 : 1);
+      }
+      games.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : games) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      refused += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+  EXPECT_EQ(refused, 0) << "of " << ROUNDS * GAMES << " first saves";
 }
 
 TEST_F(SavePlace, AFolderThereAlreadyKeepsItsOwnPermissions) {

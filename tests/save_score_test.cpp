@@ -16,7 +16,9 @@
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
 #include "platform/screen/screen.h"
+#include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "support/lock_holder.h"
 #include "support/page_probe.h"
 #include "support/scripted_backend.h"
 #include "toolkit/clock.h"
@@ -355,6 +357,31 @@ TEST_F(SaveScore, ClosingTheWindowDuringTheEntryKeepsTheNameTypedSoFar) {
   const unsigned char* row2 = bytes.data() + 4 + 2 * 42;
   EXPECT_STREQ(reinterpret_cast<const char*>(row2), "400");
   EXPECT_EQ(row2[36] | row2[37] << 8, 400);
+}
+
+// Closed while the save waits for another game's (one stopped in the
+// middle of its own): the program ends at once, and the time with the name
+// goes in as soon as that game lets go.
+TEST_F(SaveScore, AClosedWindowWhileTheSaveWaitsStillKeepsTheTime) {
+  ASSERT_EQ(Save(), 0);
+  EXPECT_EXIT(
+      {
+        Turn_wait_closing_ms = 5000;  // ample for a loaded machine: the other game lets go at once
+        qvtest::Holder stuck(qvtest::Hold_a_saves_turn, 600);
+        if (!stuck.held()) std::exit(4);
+        Game = 2;
+        finish_at(1, 5);
+        script_keys(keys_of("Jo\r"));
+        backend.close(backend.now() + 300);
+        save_score();
+        std::exit(3);  // not reached: the close ends the program
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<unsigned char> bytes = file_bytes(SAVE_FILE_NAME);
+  ASSERT_EQ(bytes.size(), (size_t)SAVE_FILE_SIZE);
+  const unsigned char* row0 = bytes.data() + 4;
+  EXPECT_STREQ(reinterpret_cast<const char*>(row0 + 12), "Jo");
+  EXPECT_EQ(row0[38] | row0[39] << 8, 105);
 }
 
 }  // namespace

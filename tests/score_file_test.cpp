@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+#include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "support/lock_holder.h"
 
 namespace qv {
 namespace {
@@ -373,7 +376,9 @@ TEST_F(ScoreFile, ASaveKilledHalfWayIsCleanedUpByTheNext) {
   ASSERT_EQ(left.size(), 2u);
   const std::string temp = left[0] == "QV1.SAV" ? left[1] : left[0];
   EXPECT_EQ(temp.rfind(".QV1.SAV.", 0), 0u) << temp;
-  EXPECT_EQ(Read_file(temp.c_str()).size(), 100u) << "killed in the middle of its write";
+  struct stat st;
+  ASSERT_EQ(stat(temp.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 100) << "killed in the middle of its write";  // made with no permissions: not read
 
   // Files that only look alike, and one a save still running holds locked.
   Write_file("QV1.SAV.bak", {'o', 'l', 'd'});
@@ -420,9 +425,23 @@ TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
 namespace qv {
 namespace {
 
-void Write_mode(const char* name, const Bytes& bytes, mode_t mode) {
+// A file of `size` bytes, the first ones `bytes`, given its mode last (a
+// file with no permissions can be neither written nor cut to size but by
+// the super-user).
+void Write_mode(const char* name, const Bytes& bytes, mode_t mode, size_t size = 0) {
   Write_file(name, bytes);
+  if (size > bytes.size()) {
+    ASSERT_EQ(truncate(name, (off_t)size), 0) << name;
+  }
   ASSERT_EQ(chmod(name, mode), 0) << name;
+}
+
+// The number of a process that has ended: what a killed save's files carry.
+pid_t Ended_process() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
 }
 
 // Runs `body` in a child, as the user nobody when the test runs as root
@@ -446,8 +465,9 @@ int As_nobody(void (*body)()) {
 // whatever their names, stay.
 TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
   const Bytes part(100, 'Q');
+  const std::string D = std::to_string(Ended_process()), ALIVE = std::to_string(getppid());
   struct File {
-    const char* name;
+    std::string name;
     mode_t mode;
     size_t size;
     bool removed;
@@ -464,51 +484,52 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
         {"QV1.SAV.abc123", 0600, 3, false}},
        false},
       {"a killed save's leftover goes, look-alikes stay",
-       {{".QV1.SAV.4242.new", 0, 100, true},
-        {".QV1.SAV.4243.new", 0, 0, true},
-        {".QV1.SAV.4244.new", 0644, 100, false},
-        {".QV1.SAV.4245.new", 0, 429, false},
+       {{".QV1.SAV." + D + ".new", 0, 100, true},
+        {".QV1.SAV." + D + "-a1B2c3.new", 0, 0, true},
+        {".QV1.SAV." + D + "-a1B2c3.old", 0, 100, true},
+        {".QV1.SAV." + D + "-a1B2c4.new", 0644, 100, false},
+        {".QV1.SAV." + D + "-a1B2c5.new", 0, 429, false},
+        {".QV1.SAV." + D + "-a1B2c.new", 0, 100, false},
+        {".QV1.SAV." + D + "-a1B2c_6.new", 0, 100, false},
         {".QV1.SAV.42x5.new", 0, 100, false},
         {".QV1.SAV..new", 0, 100, false},
-        {".QV1.SAV.4246.new.keep", 0, 100, false},
-        {"QV1.SAV.4247.new", 0, 100, false}},
+        {".QV1.SAV." + D + ".new.keep", 0, 100, false},
+        {"QV1.SAV." + D + ".new", 0, 100, false}},
        false},
-      {"nothing is removed in a read-only folder", {{".QV1.SAV.4242.new", 0, 100, false}}, true},
+      {"a save still writing keeps its file", {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}}, false},
+      {"nothing is removed in a read-only folder", {{".QV1.SAV." + D + ".new", 0, 100, false}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
     for (const File& f : c.files)
-      Write_mode(f.name, Bytes(part.begin(), part.begin() + (long)std::min<size_t>(f.size, 100)), f.mode);
-    for (const File& f : c.files)
-      if (f.size > 100) {
-        ASSERT_EQ(truncate(f.name, (off_t)f.size), 0);
-      }
+      Write_mode(f.name.c_str(), Bytes(part.begin(), part.begin() + (long)std::min<size_t>(f.size, 100)), f.mode,
+                 f.size);
     if (c.folder_read_only) {
       ASSERT_EQ(chmod(".", 0555), 0);
     }
-    Fill_table(NO_TIME);
     EXPECT_EQ(Save(), c.folder_read_only ? 1 : 0);
     ASSERT_EQ(chmod(".", 0755), 0);
-    for (const File& f : c.files) EXPECT_EQ(access(f.name, F_OK) != 0, f.removed) << f.name;
+    for (const File& f : c.files) EXPECT_EQ(access(f.name.c_str(), F_OK) != 0, f.removed) << f.name;
   }
 
   // A leftover with a second link is someone's file too.
   SetUp();
-  Write_mode(".QV1.SAV.4242.new", part, 0);
-  ASSERT_EQ(link(".QV1.SAV.4242.new", "other-name"), 0);
+  ASSERT_EQ(Save(), 0);
+  const std::string linked = ".QV1.SAV." + D + ".new";
+  Write_mode(linked.c_str(), part, 0);
+  ASSERT_EQ(link(linked.c_str(), "other-name"), 0);
   EXPECT_EQ(Save(), 0);
-  EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
+  EXPECT_EQ(access(linked.c_str(), F_OK), 0);
 }
 
 // A save killed after giving its finished file its mode, just before the
 // rename, leaves a whole save file under our hidden name. It goes too, but
 // only once the process named in it has ended, and only when it holds a save.
 TEST_F(ScoreFile, AFinishedLeftoverGoesOnlyOnceItsWriterHasEnded) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(0);
-  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  pid_t child = Ended_process();
   Bytes whole(428, 0);
   std::memcpy(whole.data(), "Q&V\1", 4);
   const Bytes other(428, 'x');
@@ -524,34 +545,43 @@ TEST_F(ScoreFile, AFinishedLeftoverGoesOnlyOnceItsWriterHasEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Write_mode(c.name.c_str(), c.bytes, 0644);
     Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    Write_mode(c.name.c_str(), c.bytes, 0644);
     EXPECT_EQ(Save(), 0);
     EXPECT_EQ(access(c.name.c_str(), F_OK) != 0, c.removed);
   }
 }
 
 // In a folder shared by all, another user's save leaves the super-user's
-// files alone, even a leftover that looks just like one of its own.
+// files alone, even a leftover that looks just like one of its own; the
+// table everyone may write stays the super-user's.
 TEST_F(ScoreFile, AnotherUsersSaveLeavesTheFilesOfOthersAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the super-user to make files of two users";
   ASSERT_EQ(mkdir("shared", 01777), 0);
   ASSERT_EQ(chmod("shared", 01777), 0);
   ASSERT_EQ(chdir("shared"), 0);
+  const std::string leftover = ".QV1.SAV." + std::to_string(Ended_process()) + ".new";
   Write_mode("QV1.SAV.keep01", {'k'}, 0444);
-  Write_mode(".QV1.SAV.4242.new", Bytes(100, 'Q'), 0);
+  Write_mode(leftover.c_str(), Bytes(100, 'Q'), 0);
+  Write_mode(SAVE_FILE_NAME, Valid_file(NO_TIME), 0666);
   int status = As_nobody([] {
     Fill_table(NO_TIME);
+    hi_score[0].best_time[0] = 5;
     _exit(Save() == 0 ? 0 : 1);
   });
   if (status == 90) GTEST_SKIP() << "cannot become the user nobody here";
   EXPECT_EQ(status, 0) << "nobody's save into the shared folder";
   EXPECT_EQ(access("QV1.SAV.keep01", F_OK), 0);
-  EXPECT_EQ(access(".QV1.SAV.4242.new", F_OK), 0);
+  EXPECT_EQ(access(leftover.c_str(), F_OK), 0);
   struct stat st;
   ASSERT_EQ(stat(SAVE_FILE_NAME, &st), 0);
-  EXPECT_EQ(st.st_uid, 65534u);
-  for (const char* n : {"QV1.SAV.keep01", ".QV1.SAV.4242.new", SAVE_FILE_NAME}) unlink(n);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[0].best_time[0], 5);
+  for (const char* n : {"QV1.SAV.keep01", leftover.c_str(), SAVE_FILE_NAME}) unlink(n);
   ASSERT_EQ(chdir(".."), 0);
   ASSERT_EQ(rmdir("shared"), 0);
 }
@@ -577,8 +607,9 @@ TEST_F(ScoreFile, SaveKeepsTheFilesPermissions) {
 
 // A time in a file whose check value holds, but that no game can have
 // finished in, is an empty place: the board never shows -327:08 or 1:99,
-// and a negative time never outranks real ones. Rows 8 and 9 travel as
-// they are.
+// and a negative time never outranks real ones. The places emptied go to
+// the foot of their column, the real times keeping their order. Rows 8 and
+// 9 travel as they are.
 TEST_F(ScoreFile, LoadEmptiesTimesNoGameCanWrite) {
   struct Case {
     int16_t stored;
@@ -590,30 +621,78 @@ TEST_F(ScoreFile, LoadEmptiesTimesNoGameCanWrite) {
   };
   Bytes file = Valid_file(NO_TIME);
   int32_t sum = 0;
+  struct Place {
+    int16_t time;
+    std::string name;
+  };
+  std::vector<Place> expected[3], emptied[3];
   int k = 0;
   for (int r = 0; r < RANKED_ROWS; r++)
-    for (int j = 0; j < 3; j++) {
-      int16_t t = k < (int)std::size(cases) ? cases[k].stored : NO_TIME;
+    for (int j = 0; j < 3; j++, k++) {
+      bool known = k < (int)std::size(cases);
+      int16_t t = known ? cases[k].stored : NO_TIME;
       Put16(file, 4 + 42 * r + 36 + 2 * j, t);
       std::snprintf((char*)&file[4 + 42 * r + 12 * j], 12, "N%d", k);
       sum += t;
-      k++;
+      if (!known || cases[k].kept)
+        expected[j].push_back({t, "N" + std::to_string(k)});
+      else
+        emptied[j].push_back({NO_TIME, ""});
     }
   Put16(file, 4 + 8 * 42 + 36, -5);  // carried rows are not judged
   for (int b = 0; b < 4; b++) file[424 + b] = (unsigned char)((uint32_t)sum >> (8 * b));
   Write_file(SAVE_FILE_NAME, file);
 
   ASSERT_EQ(Load(), 0);
-  k = 0;
-  for (int r = 0; r < RANKED_ROWS; r++)
-    for (int j = 0; j < 3; j++, k++) {
-      if (k >= (int)std::size(cases)) break;
-      const Case& c = cases[k];
-      SCOPED_TRACE(c.stored);
-      EXPECT_EQ(hi_score[r].best_time[j], c.kept ? c.stored : NO_TIME);
-      EXPECT_STREQ(hi_score[r].best_name[j], c.kept ? ("N" + std::to_string(k)).c_str() : "");
+  for (int j = 0; j < 3; j++) {
+    expected[j].insert(expected[j].end(), emptied[j].begin(), emptied[j].end());
+    for (int r = 0; r < RANKED_ROWS; r++) {
+      SCOPED_TRACE("column " + std::to_string(j) + " row " + std::to_string(r));
+      EXPECT_EQ(hi_score[r].best_time[j], expected[j][r].time);
+      EXPECT_EQ(hi_score[r].best_name[j], expected[j][r].name);
     }
+  }
   EXPECT_EQ(hi_score[8].best_time[0], -5);
+}
+
+// With a place emptied at the top, seven real times below it: the next
+// time ranked takes the empty place, and all seven stay, whether ranked at
+// start-up's table or into the file by a later save.
+TEST_F(ScoreFile, AnEmptiedPlaceMakesRoomForTheNextTime) {
+  Bytes file = Valid_file(NO_TIME);
+  int32_t sum = 16 * NO_TIME - 5;
+  Put16(file, 4 + 36, -5);
+  std::memcpy(&file[4], "Cheat", 6);
+  for (int r = 1; r < RANKED_ROWS; r++) {
+    Put16(file, 4 + 42 * r + 36, (int16_t)(100 * r));
+    std::snprintf((char*)&file[4 + 42 * r], 12, "P%d", r);
+    sum += 100 * r;
+  }
+  for (int b = 0; b < 4; b++) file[424 + b] = (unsigned char)((uint32_t)sum >> (8 * b));
+  const std::vector<int> after{50, 100, 200, 300, 400, 500, 600, 700};
+  auto column = [] {
+    std::vector<int> t;
+    for (int r = 0; r < RANKED_ROWS; r++) t.push_back(hi_score[r].best_time[0]);
+    return t;
+  };
+  for (bool by_save : {false, true}) {
+    SCOPED_TRACE(by_save ? "ranked into the file by a save" : "ranked at start-up's table");
+    Write_file(SAVE_FILE_NAME, file);
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    if (by_save) {
+      Write_file(SAVE_FILE_NAME, file);  // another game's file, as it is on the disk
+      Note_unsaved(0, 50, "New");
+      ASSERT_EQ(Save_ranked(), 0);
+      Fill_table(0);
+      ASSERT_EQ(Load(), 0);
+    } else {
+      EXPECT_EQ(Rank_into(hi_score, 0, 50, "New"), 0);
+    }
+    EXPECT_EQ(column(), after);
+    EXPECT_STREQ(hi_score[0].best_name[0], "New");
+    EXPECT_STREQ(hi_score[7].best_name[0], "P7");
+  }
 }
 
 // Another game saved since this one read the file: this run's new times are
@@ -681,6 +760,261 @@ TEST_F(ScoreFile, SaveRankedRanksTheNewTimesIntoTheFileAsItNowIs) {
   ASSERT_EQ(Load(), 0);
   EXPECT_EQ(times(1), (std::vector<int>{100, 200, 300, 400, E, E, E, E}));
   EXPECT_EQ(hi_score[0].best_time[2], 45);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Locks as someone who may only read the folder or the file can take them,
+// and as a game stopped in the middle of its save holds its turn.
+bool Lock_the_folder() { return flock(open(".", O_RDONLY | O_DIRECTORY), LOCK_EX) == 0; }
+bool Read_lock_the_file() {
+  struct flock l = {};
+  l.l_type = F_RDLCK;
+  return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_SETLK, &l) == 0;
+}
+
+int64_t Now() { return host::backend().now_ms(); }
+
+using qvtest::Hold_a_saves_turn;
+using qvtest::Holder;
+
+class SaveTurns : public ScoreFile {
+ protected:
+  void SetUp() override {
+    ScoreFile::SetUp();
+    Turn_wait_ms = 400;  // a game stopped mid-save costs this long here
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+  }
+  void TearDown() override { Turn_wait_ms = 5000; }
+};
+
+// Only a game that may write the file can hold a turn: a lock taken by
+// someone who can merely read the folder or the file keeps no save
+// waiting, not even through a pause.
+TEST_F(SaveTurns, NoReaderCanKeepASaveWaiting) {
+  struct Case {
+    const char* what;
+    bool (*take)();
+  } cases[] = {{"the folder locked", Lock_the_folder}, {"the file read-locked", Read_lock_the_file}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Holder reader(c.take);
+    ASSERT_TRUE(reader.held());
+    hi_score[0].best_time[0] = 101;
+    int64_t before = Now();
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(Now(), before) << "the save waited";
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[0], 101);
+  }
+}
+
+// A game stopped half-way through its save: another waits for its turn
+// through the platform's pause (which keeps the window answering), gives
+// up, and keeps the time; reading the file meanwhile waits for nothing;
+// and the time goes in once the turn is free, as the game ends.
+TEST_F(SaveTurns, AStuckSaveCostsAPausedWaitAndTheTimeIsSavedLater) {
+  Holder stuck(Hold_a_saves_turn);
+  ASSERT_TRUE(stuck.held());
+  const Bytes before = Read_file(SAVE_FILE_NAME);
+
+  // The other game's file, written while the turn is held: read all the same.
+  Bytes other = Valid_file(NO_TIME);
+  Put16(other, 4 + 38, 200);
+  int32_t sum = 23 * NO_TIME + 200;
+  std::memcpy(&other[424], &sum, 4);
+  int fd = open(SAVE_FILE_NAME, O_WRONLY);
+  ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
+  close(fd);
+  int64_t start = Now();
+  Reload_scores();
+  EXPECT_EQ(Now(), start) << "reading waited for the turn";
+  EXPECT_EQ(hi_score[0].best_time[1], 200);
+
+  Rank_into(hi_score, 2, 345, "Kept");
+  Note_unsaved(2, 345, "Kept");
+  EXPECT_EQ(Save_ranked(), 1);
+  EXPECT_GE(Now() - start, 200) << "the wait was no pause of the platform's";
+  EXPECT_EQ(Read_file(SAVE_FILE_NAME), other);
+  EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
+
+  stuck.release();
+  EXPECT_EQ(Save_unsaved_times(false), 0);
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[0].best_time[2], 345);
+  EXPECT_STREQ(hi_score[0].best_name[2], "Kept");
+  EXPECT_EQ(hi_score[0].best_time[1], 200);
+  EXPECT_NE(before, other);
+}
+
+// A file of someone else's at the name an older save would always have
+// used for its new version does not stop the save, and stays as it is.
+TEST_F(ScoreFile, AFileAtTheTemporarysNameIsPassedBy) {
+  const std::string planted = ".QV1.SAV." + std::to_string(getpid()) + ".new";
+  Write_mode(planted.c_str(), {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'}, 0644);
+  Fill_table(NO_TIME);
+  hi_score[1].best_time[1] = 59;
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Read_file(planted.c_str()), (Bytes{'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'}));
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[1].best_time[1], 59);
+}
+
+// A table with a second name (a hard link someone made) is written in
+// place, so both names show the new times; a write in place that cannot
+// finish (a file-size limit below the old bytes' copy) changes nothing and
+// leaves nothing.
+TEST_F(ScoreFile, AFileWithASecondNameIsWrittenInPlace) {
+  Fill_table(NO_TIME);
+  ASSERT_EQ(Save(), 0);
+  ASSERT_EQ(link(SAVE_FILE_NAME, "second-name"), 0);
+  hi_score[4].best_time[1] = 444;
+  ASSERT_EQ(Save(), 0);
+  EXPECT_EQ(Read_file("second-name"), Read_file(SAVE_FILE_NAME));
+  struct stat one, two;
+  ASSERT_EQ(stat(SAVE_FILE_NAME, &one), 0);
+  ASSERT_EQ(stat("second-name", &two), 0);
+  EXPECT_EQ(one.st_ino, two.st_ino);
+  std::vector<std::string> left = Folder_entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"})) << "the old bytes' copy is gone";
+
+  const Bytes old = Read_file(SAVE_FILE_NAME);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    hi_score[5].best_time[1] = 555;
+    _exit(Save() == 1 ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Read_file(SAVE_FILE_NAME), old);
+  left = Folder_entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"}));
+}
+
+// A write in place killed half-way (or a crash) leaves the file broken and
+// its old bytes beside it: the next start shows them, the next save ranks
+// into them, and the save after, the file whole again, clears the copy
+// away. A copy whose making was cut short (no permissions yet) is never
+// taken for one, and goes at once.
+TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
+  pid_t gone = Ended_process();
+  Bytes kept = Valid_file(NO_TIME);
+  Put16(kept, 4 + 40, 45);
+  std::memcpy(&kept[4 + 24], "Bob", 4);
+  int32_t sum = 23 * NO_TIME + 45;
+  std::memcpy(&kept[424], &sum, 4);
+  Bytes torn = kept;
+  Put16(torn, 4 + 42 + 36, 7);  // half of the new table had gone in
+  const std::string copy = ".QV1.SAV." + std::to_string(gone) + "-AbC123.old";
+  const std::string unfinished = ".QV1.SAV." + std::to_string(gone) + "-zzzzzz.old";
+  Write_mode(copy.c_str(), kept, 0644);
+  Write_mode(unfinished.c_str(), Valid_file(NO_TIME), 0);
+  Write_file(SAVE_FILE_NAME, torn);
+
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[0].best_time[2], 45);
+  EXPECT_STREQ(hi_score[0].best_name[2], "Bob");
+
+  Note_unsaved(0, 57, "Me");
+  ASSERT_EQ(Save_ranked(), 0);
+  EXPECT_EQ(access(unfinished.c_str(), F_OK), -1);
+  ASSERT_EQ(Save_ranked(), 0);
+  EXPECT_EQ(Folder_entries(), std::vector<std::string>{"QV1.SAV"});
+  Fill_table(0);
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(hi_score[0].best_time[2], 45);
+  EXPECT_EQ(hi_score[0].best_time[0], 57);
+  EXPECT_EQ(hi_score[1].best_time[0], NO_TIME) << "nothing of the torn file";
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Where the file system keeps no modes (exFAT and FAT show every file
+// 0777), a killed save's half-written file cannot carry the no-permissions
+// mark: it goes by its name, its owner and its writer's end alone. Where
+// modes are kept, such a file (with permissions, not whole) is someone
+// else's.
+TEST_F(ScoreFile, WhereModesAreNotKeptALeftoverGoesByItsNameAndWriter) {
+  const unsigned char head[4] = {'Q', '&', 'V', 1};
+  const Data_file kind = {SAVE_FILE_NAME, head, 4, SAVE_FILE_SIZE};
+  const std::string dead = ".QV1.SAV." + std::to_string(Ended_process()) + "-x1Y2z3.new";
+  const std::string running = ".QV1.SAV." + std::to_string(getppid()) + "-x1Y2z3.new";
+  const char* others[] = {"QV1.SAV.backup", ".QV1.SAV.x1Y2z3.new"};
+  int dir = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  EXPECT_TRUE(Modes_kept(dir, SAVE_FILE_NAME)) << "this file system keeps modes";
+  EXPECT_EQ(Folder_entries(), std::vector<std::string>{}) << "the try leaves nothing";
+  for (int modes : {MODES_KEPT, MODES_LOST}) {
+    SCOPED_TRACE(modes == MODES_KEPT ? "modes kept" : "modes lost");
+    for (const std::string& n : {dead, running, std::string(others[0]), std::string(others[1])})
+      Write_mode(n.c_str(), Bytes(100, 'Q'), 0777);
+    Remove_leftovers(dir, kind, true, modes);
+    EXPECT_EQ(access(dead.c_str(), F_OK) != 0, modes == MODES_LOST);
+    EXPECT_EQ(access(running.c_str(), F_OK), 0) << "its writer still runs";
+    for (const char* n : others) EXPECT_EQ(access(n, F_OK), 0) << n;
+  }
+  close(dir);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A file kept beside the best times, in a folder of the data folder: made
+// private on the first write, replaced whole by the next, written during a
+// turn (so it waits for a game stopped in the middle of its save), and the
+// leftovers of its own kind's killed writes cleared.
+using qvtest::Hold_a_saves_turn;
+using qvtest::Holder;
+
+TEST_F(ScoreFile, AFileBesideTheTableIsWrittenAsTheTableIs) {
+  const unsigned char head[2] = {'R', '1'};
+  const Data_file kind = {"one.rec", head, 2, 64};
+  const unsigned char first[] = {'R', '1', 'a'}, second[] = {'R', '1', 'b', 'c'};
+  Fill_table(NO_TIME);
+  ASSERT_EQ(Save(), 0);
+  ASSERT_EQ(Write_data_file("kept", kind, first, 3), 0);
+  struct stat st;
+  ASSERT_EQ(stat("kept", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(first, first + 3));
+
+  const std::string leftover = "kept/.one.rec." + std::to_string(Ended_process()) + "-a1B2c3.new";
+  Write_mode(leftover.c_str(), {'R'}, 0);
+  ASSERT_EQ(Write_data_file("kept", kind, second, 4), 0);
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
+  EXPECT_NE(access(leftover.c_str(), F_OK), 0);
+
+  Turn_wait_ms = 300;
+  {
+    Holder stuck(Hold_a_saves_turn);
+    ASSERT_TRUE(stuck.held());
+    EXPECT_EQ(Write_data_file("kept", kind, first, 3), 1);
+  }
+  Turn_wait_ms = 5000;
+  EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
 }
 
 }  // namespace

@@ -30,14 +30,21 @@ if ! git merge-base --is-ancestor "$base" HEAD; then
   exit 1
 fi
 
+# Landed on a branch made before the check was in place, and merged since:
+# history on main is never rewritten, so these stay as they are.
+KNOWN_LONG=(
+  cc23eb25cdae1934f92746a8212424b71865d95d # 72: "Seeds: a run without --seed ..."
+)
+
 bad=()
 checked=0
 while IFS= read -r -d '' line; do
   hash=${line%% *}
   subject=${line#* }
   checked=$((checked + 1))
-  ((${#subject} < limit)) || bad+=("$hash (${#subject}): $subject")
-done < <(git log -z --format='%h %s' "$base..HEAD")
+  for known in "${KNOWN_LONG[@]}"; do [[ $known == "$hash" ]] && continue 2; done
+  ((${#subject} < limit)) || bad+=("${hash:0:7} (${#subject}): $subject")
+done < <(git log -z --format="%H %s" "$base..HEAD")
 if ((${#bad[@]})); then
   echo "These commits have a subject of $limit characters or more (keep it shorter;" \
     "the why goes in the body):" >&2

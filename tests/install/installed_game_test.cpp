@@ -191,42 +191,49 @@ TEST_F(InstalledGame, AWonTimeIsKeptInTheDataFolderAndNowhereElse) {
   struct Case {
     const char* name;
     std::vector<std::string> env, args;
-    std::string file;               // below the machine folder
-    std::string shown;              // as the farewell names it
-    std::vector<std::string> made;  // every folder the save made, each private
+    std::vector<std::string> there;  // folders there before the game starts
+    std::string file;                // below the machine folder
+    std::string shown;               // as the farewell names it
+    std::vector<std::string> made;   // every folder the save made, each private
   };
   const std::string m = machine.string();
+  const std::vector<std::string> share{"home/.local", "home/.local/share"};
   const Case cases[] = {
-      {"a fresh home, no XDG_DATA_HOME",
+      {"a home with ~/.local/share, no XDG_DATA_HOME",
        {},
        {},
+       share,
        "home/.local/share/quorvane/QV1.SAV",
        "~/.local/share/quorvane/QV1.SAV",
-       {"home/.local", "home/.local/share", "home/.local/share/quorvane"}},
+       {"home/.local/share/quorvane"}},
       {"XDG_DATA_HOME set",
        {"XDG_DATA_HOME=" + m + "/xdg"},
        {},
+       {"xdg"},
        "xdg/quorvane/QV1.SAV",
        m + "/xdg/quorvane/QV1.SAV",
-       {"xdg", "xdg/quorvane"}},
+       {"xdg/quorvane"}},
       {"a relative XDG_DATA_HOME, which the rule ignores",
        {"XDG_DATA_HOME=xdg"},
        {},
+       share,
        "home/.local/share/quorvane/QV1.SAV",
        "~/.local/share/quorvane/QV1.SAV",
-       {"home/.local", "home/.local/share", "home/.local/share/quorvane"}},
+       {"home/.local/share/quorvane"}},
       {"--data-dir",
        {"XDG_DATA_HOME=" + m + "/xdg"},
        {"--data-dir", m + "/saves"},
+       {},
        "saves/QV1.SAV",
        m + "/saves/QV1.SAV",
        {"saves"}},
       {"--data-dir inside the home folder",
        {},
        {"--data-dir=" + m + "/home/games/quorvane"},
+       {"home/games"},
        "home/games/quorvane/QV1.SAV",
        "~/games/quorvane/QV1.SAV",
-       {"home/games", "home/games/quorvane"}},
+       {"home/games/quorvane"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -234,6 +241,7 @@ TEST_F(InstalledGame, AWonTimeIsKeptInTheDataFolderAndNowhereElse) {
     fs::remove_all(machine);
     fs::create_directories(machine / "home");
     fs::create_directories(machine / "start");
+    for (const std::string& d : c.there) fs::create_directories(machine / d);
     std::vector<std::string> env = environment(c.env);
 
     Outcome help = run_in(
@@ -256,6 +264,7 @@ TEST_F(InstalledGame, AWonTimeIsKeptInTheDataFolderAndNowhereElse) {
     EXPECT_GE(t, 3);
 
     std::vector<std::string> want = c.made;
+    want.insert(want.end(), c.there.begin(), c.there.end());
     want.insert(want.end(), {"home", "start", c.file});
     std::sort(want.begin(), want.end());
     EXPECT_EQ(entries_below(machine), want) << "the file and its folders, and nothing else anywhere";
@@ -281,6 +290,7 @@ TEST_F(InstalledGame, AFolderThatCannotBeWrittenIsToldAndLosesNothing) {
   };
   const std::string m = machine.string();
   const Case cases[] = {
+      {"a home with no ~/.local/share, which is never made", {}, {}},
       {"a read-only data folder", {}, {"--data-dir", m + "/locked"}},
       {"a read-only folder above it", {"XDG_DATA_HOME=" + m + "/locked"}, {}},
       {"a file where the folder should be", {"XDG_DATA_HOME=" + m + "/a-file"}, {}},

@@ -2,12 +2,15 @@
 # The window module from the outside.
 # - A program with no module, a file that is not one, or one of another
 #   build: "Graphics problem..." alone on standard output, the reason on
-#   standard error, status 1, no wait.
+#   standard error, status 1, no wait. (Where the game is installed on this
+#   machine, at the place the program looks last, the "no module" case runs
+#   with an empty folder mounted over that one, in a mount namespace of its
+#   own; where none can be made, it wants the installed module found.)
 # - Installed (cmake --install into a scratch prefix, the program in the
 #   bin folder): the program finds its module there; with no display the
 #   reason is then the display's, not the module's.
 # - A headless run loads none of SDL, X or OpenGL; a window start does.
-QV=$1 MODULE=$2 FOREIGN=$3 BUILD=$4 MODULE_DIR=$5 BIN_DIR=$6 WORK=$7
+QV=$1 MODULE=$2 FOREIGN=$3 BUILD=$4 MODULE_DIR=$5 BIN_DIR=$6 WORK=$7 INSTALLED_MODULE_DIR=$8
 set -u
 fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -35,8 +38,26 @@ expect_failure() {  # what pattern program
 # The program alone in a folder, then with something else at the module's name.
 alone=$WORK/alone
 mkdir -p "$alone" && cp "$QV" "$alone/quorvane"
-expect_failure "no module" "the window module $name is missing \(looked for $alone/$name, .*\).*--headless" \
-  "$alone/quorvane"
+if [ ! -e "$INSTALLED_MODULE_DIR/$name" ]; then
+  expect_failure "no module" "the window module $name is missing \(looked for $alone/$name, .*\).*--headless" \
+    "$alone/quorvane"
+else
+  hidden=$WORK/hidden.sh empty=$WORK/empty
+  mkdir -p "$empty"
+  printf '#!/bin/sh\nmount --bind "%s" "%s" && exec "%s" "$@"\n' "$empty" "$INSTALLED_MODULE_DIR" "$alone/quorvane" \
+    >"$hidden"
+  chmod +x "$hidden"
+  if unshare -m true 2>/dev/null; then hide="unshare -m"; elif unshare -rm true 2>/dev/null; then hide="unshare -rm"; fi
+  if [ -n "${hide:-}" ] && $hide "$hidden" --version >/dev/null 2>&1; then
+    printf '#!/bin/sh\nexec %s "%s"\n' "$hide" "$hidden" >"$WORK/no_module.sh"
+    chmod +x "$WORK/no_module.sh"
+    expect_failure "no module (the installed one hidden)" \
+      "the window module $name is missing \(looked for $alone/$name, .*\).*--headless" "$WORK/no_module.sh"
+  else
+    expect_failure "no module beside it, the installed one found" \
+      "(no display to open a window on|the window module $INSTALLED_MODULE_DIR/$name )" "$alone/quorvane"
+  fi
+fi
 echo "not a module" >"$alone/$name"
 expect_failure "a file that is not a module" "the window module cannot be loaded: .*$name" "$alone/quorvane"
 cp "$FOREIGN" "$alone/$name"

@@ -3,14 +3,21 @@
 // the end each column holds the eight best of all the times saved into it.
 // With --kills, the games are also killed at random moments (and started
 // again): the file stays valid and keeps every time a save reported saved,
-// unless eight better ones pushed it out.
+// unless eight better ones pushed it out. With --users N (the super-user
+// only), the games play as N users of their own who share a group, into a
+// folder of that group, as a family's or a lab's: then no save may be
+// refused and the file's owner and group may never change.
 //
-//   save_stress [--processes N] [--saves N] [--kills N] [--seed N]
+//   save_stress [--processes N] [--saves N] [--kills N] [--seed N] [--users N]
 //
-// Runs in the current folder; prints its figures and exits 1 on a broken rule.
+// Runs in the current folder (the shared one is "shared" in it); prints its
+// figures and exits 1 on a broken rule.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -27,15 +35,45 @@
 #include <vector>
 
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 
 namespace {
 
 constexpr int COLUMN_TIMES = 99 * 60;  // distinct finishing times below 99:00
+constexpr int SKIPPED = 77;            // the exit status that tells ctest so
 
 struct Options {
-  int processes = 4, saves = 100, kills = 0;
+  int processes = 4, saves = 100, kills = 0, users = 0;
   uint32_t seed = 1;
 };
+
+// Where the games save: the current folder, or with --users the shared one.
+std::string Folder = ".", Table = qv::SAVE_FILE_NAME;
+
+// The users of --users: numbers no account has, a group of each one's own
+// and one they all share, which owns the folder.
+uid_t User_base = 0;
+gid_t Shared_group() { return User_base + 50; }
+
+void Find_users() {
+  for (User_base = 61000;; User_base += 100) {
+    bool free = true;
+    for (uid_t k = 0; k <= 50 && free; k++) free = !getpwuid(User_base + k) && !getgrgid(User_base + k);
+    if (free) return;
+  }
+}
+
+// Becomes the game's user: the p-th game plays as user p % users.
+void Become(const Options& o, int p) {
+  if (o.users == 0) return;
+  uid_t id = User_base + (uid_t)(p % o.users);
+  gid_t shared = Shared_group();
+  if (setgroups(1, &shared) != 0 || setgid(id) != 0 || setuid(id) != 0) {
+    std::fprintf(stderr, "save_stress: cannot play as user %u\n", (unsigned)id);
+    std::_Exit(1);
+  }
+  umask(002);  // as a group that shares its files
+}
 
 // The n-th time of the whole run, all different: column n % 3, and a time
 // drawn without repeats from the 5940 below 99 minutes.
@@ -80,13 +118,31 @@ std::string File_fault(const std::string& f) {
   std::exit(1);
 }
 
+// The table's owner and group, as first seen; a change is a broken rule.
+bool Owner_kept() {
+  static bool seen = false;
+  static uid_t owner;
+  static gid_t group;
+  struct stat st;
+  if (stat(Table.c_str(), &st) != 0) return true;
+  if (!seen) {
+    seen = true;
+    owner = st.st_uid;
+    group = st.st_gid;
+  }
+  return st.st_uid == owner && st.st_gid == group;
+}
+
 // One game: saves its share of the run's times one after another, each
 // ranked into the file as it then is; the ones reported saved go into its
-// log, one time per line.
+// log, one time per line ("refused N" for one that was refused, "owner N"
+// when the file's owner or group had changed after it).
 void Worker(const Options& o, int p, int first) {
-  if (qv::Load() != 0) qv::Default_scores();
   std::string log = "saved-" + std::to_string(p);
   int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  Become(o, p);
+  qv::Set_save_folder(Folder.c_str(), Folder.c_str());
+  if (qv::Load() != 0) qv::Default_scores();
   for (int i = first; i < o.saves; i++) {
     long n = (long)i * o.processes + p;
     int16_t column, time;
@@ -96,10 +152,12 @@ void Worker(const Options& o, int p, int first) {
     // As the name entry does: on the board, and waiting for the file.
     qv::Rank_into(qv::hi_score, column, time, name);
     qv::Note_unsaved(column, time, name);
-    if (qv::Save_ranked() != 0) Fail("a save failed while others ran (" + std::string(name) + ")");
-    std::string fault = File_fault(Read_all(qv::SAVE_FILE_NAME));
+    bool saved = qv::Save_ranked() == 0;
+    if (!saved && o.users == 0) Fail("a save failed while others ran (" + std::string(name) + ")");
+    std::string fault = File_fault(Read_all(Table.c_str()));
     if (!fault.empty()) Fail(fault + " after " + name);
-    std::string line = std::to_string(i) + "\n";
+    std::string line = (saved ? "" : "refused ") + std::to_string(i) + "\n";
+    if (!Owner_kept()) line += "owner " + std::to_string(i) + "\n";
     if (write(fd, line.data(), line.size()) != (ssize_t)line.size()) Fail("cannot write " + log);
   }
   close(fd);
@@ -113,17 +171,36 @@ pid_t Start(const Options& o, int p, int first) {
   return pid;
 }
 
-// The saves a worker's log reports done.
-std::set<int> Logged(int p) {
+// The saves a worker's log reports done (or refused, or followed by a
+// change of owner).
+std::set<int> Logged(int p, const char* mark = "") {
   std::set<int> done;
   std::string s = Read_all(("saved-" + std::to_string(p)).c_str());
+  size_t mark_length = std::strlen(mark);
   for (size_t at = 0; at < s.size();) {
     size_t end = s.find('\n', at);
     if (end == std::string::npos) break;  // a line cut by a kill
-    done.insert(std::atoi(s.c_str() + at));
+    bool marked = s.compare(at, mark_length, mark) == 0 && (mark_length > 0 || (s[at] >= '0' && s[at] <= '9'));
+    if (marked) done.insert(std::atoi(s.c_str() + at + mark_length));
     at = end + 1;
   }
   return done;
+}
+
+// As a game of each user would: a save that clears what that user's killed
+// saves left.
+void Last_save_of_each(const Options& o) {
+  for (int p = 0; p < std::max(o.users, 1); p++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      Become(o, p);
+      qv::Set_save_folder(Folder.c_str(), Folder.c_str());
+      if (qv::Load() != 0) qv::Default_scores();
+      std::_Exit(qv::Save_ranked() == 0 ? 0 : 1);
+    }
+    int st;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) Fail("the last save failed");
+  }
 }
 
 }  // namespace
@@ -141,11 +218,28 @@ int main(int argc, char** argv) {
       o.kills = (int)v;
     else if (a == "--seed")
       o.seed = (uint32_t)v;
+    else if (a == "--users")
+      o.users = (int)v;
     else
       Fail("unknown option " + a);
   }
   if (o.processes < 1 || o.saves < 1 || (long)o.processes * o.saves > 3L * COLUMN_TIMES) Fail("bad sizes");
-  unlink(qv::SAVE_FILE_NAME);
+  if (o.users > 0) {
+    if (geteuid() != 0) {
+      std::printf("save_stress: skipped, --users needs the super-user, to play as several users\n");
+      return SKIPPED;
+    }
+    // The folder the group shares: theirs to write, new files in it theirs.
+    Find_users();
+    Folder = "shared";
+    Table = Folder + "/" + qv::SAVE_FILE_NAME;
+    std::error_code ec;
+    std::filesystem::remove_all("shared", ec);
+    if (mkdir("shared", 0775) != 0 || chown("shared", User_base, Shared_group()) != 0 || chmod("shared", 02775) != 0 ||
+        chmod(".", 0755) != 0)
+      Fail("cannot make the shared folder");
+  }
+  unlink(Table.c_str());
   for (int p = 0; p < o.processes; p++) unlink(("saved-" + std::to_string(p)).c_str());
 
   auto start = std::chrono::steady_clock::now();
@@ -155,6 +249,7 @@ int main(int argc, char** argv) {
   // Kills at random moments, each game started again where its log ends.
   std::mt19937 random(o.seed);
   int killed = 0, finished = 0;
+  long owner_changes = 0;
   while (killed < o.kills && finished < o.processes) {
     usleep(std::uniform_int_distribution<int>(200, 20000)(random));
     int p = std::uniform_int_distribution<int>(0, o.processes - 1)(random);
@@ -169,8 +264,9 @@ int main(int argc, char** argv) {
     kill(running[p], SIGKILL);
     waitpid(running[p], &st, 0);
     killed++;
-    std::string fault = File_fault(Read_all(qv::SAVE_FILE_NAME));
-    if (!fault.empty() && access(qv::SAVE_FILE_NAME, F_OK) == 0) Fail(fault + " after a kill");
+    std::string fault = File_fault(Read_all(Table.c_str()));
+    if (!fault.empty() && access(Table.c_str(), F_OK) == 0) Fail(fault + " after a kill");
+    if (!Owner_kept()) owner_changes++;
     std::set<int> done = Logged(p);
     running[p] = Start(o, p, done.empty() ? 0 : *done.rbegin() + 1);
   }
@@ -182,10 +278,9 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   // One more save clears what killed saves left behind.
-  if (qv::Load() != 0) qv::Default_scores();
-  if (qv::Save_ranked() != 0) Fail("the last save failed");
+  Last_save_of_each(o);
   std::vector<std::string> left;
-  if (DIR* dir = opendir(".")) {
+  if (DIR* dir = opendir(Folder.c_str())) {
     while (dirent* e = readdir(dir))
       if (std::strncmp(e->d_name, ".QV1.SAV.", 9) == 0) left.push_back(e->d_name);
     closedir(dir);
@@ -193,10 +288,15 @@ int main(int argc, char** argv) {
   if (!left.empty()) Fail("a killed save's file is left: " + left[0]);
 
   // Every time reported saved is in the file, unless eight better ones are.
-  std::string f = Read_all(qv::SAVE_FILE_NAME);
+  std::string f = Read_all(Table.c_str());
   std::string fault = File_fault(f);
   if (!fault.empty()) Fail(fault + " at the end");
-  long checked = 0;
+  long checked = 0, missing = 0, refused = 0;
+  if (!Owner_kept()) owner_changes++;
+  for (int p = 0; p < o.processes; p++) {
+    refused += (long)Logged(p, "refused ").size();
+    owner_changes += (long)Logged(p, "owner ").size();
+  }
   std::map<int, std::vector<int16_t>> saved;  // column: times reported saved
   for (int p = 0; p < o.processes; p++)
     for (int i : Logged(p)) {
@@ -210,8 +310,10 @@ int main(int argc, char** argv) {
     for (int16_t t : times) {
       bool in = false;
       for (int r = 0; r < qv::RANKED_ROWS; r++) in |= Time_at(f, r, column) == t;
-      if (!in && (last == qv::NO_TIME || t < last))
-        Fail("the saved time " + std::to_string(t) + " of column " + std::to_string(column) + " is lost");
+      if (!in && (last == qv::NO_TIME || t < last)) {
+        std::fprintf(stderr, "save_stress: the saved time %d of column %d is lost\n", t, column);
+        missing++;
+      }
       checked++;
     }
     if (o.kills == 0) {
@@ -220,10 +322,12 @@ int main(int argc, char** argv) {
         if (Time_at(f, r, column) != times[r]) Fail("column " + std::to_string(column) + " is not the eight best");
     }
   }
-  if (o.kills == 0 && checked != (long)o.processes * o.saves) Fail("a game did not log all its saves");
+  if (o.kills == 0 && checked + refused != (long)o.processes * o.saves) Fail("a game did not log all its saves");
   std::printf(
-      "save_stress: %d games x %d saves, %d killed: %ld saves reported, 0 failed, the file valid after each; "
-      "%.1f s, %.0f saves a second\n",
-      o.processes, o.saves, killed, checked, seconds, checked / seconds);
-  return 0;
+      "save_stress: %d games x %d saves, %d killed%s: %ld saves reported, %ld refused, the file valid after each; "
+      "%ld reported times missing, %ld changes of the file's owner or group; %.1f s, %.0f saves a second\n",
+      o.processes, o.saves, killed,
+      o.users > 0 ? (", as " + std::to_string(o.users) + " users sharing a group").c_str() : "", checked, refused,
+      missing, owner_changes, seconds, checked / seconds);
+  return missing + refused + owner_changes == 0 ? 0 : 1;
 }

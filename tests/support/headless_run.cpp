@@ -31,10 +31,11 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err, bool here) {
   // The test's own folder is the data folder, as the current folder was on
   // DOS: a run never reads or writes the player's best times.
-  std::vector<std::string> argv_s{binary(), "--data-dir", "."};
+  std::vector<std::string> argv_s{binary()};
+  if (here) argv_s.insert(argv_s.end(), {"--data-dir", "."});
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
@@ -64,12 +65,17 @@ Outcome run(const std::vector<std::string>& args) {
   return finish(spawn(args, out, err), out, err);
 }
 
-Outcome run_script(const std::string& script, std::vector<std::string> more) {
+Outcome run_by_environment(const std::vector<std::string>& args) {
+  std::string out = name("stdout.txt"), err = name("stderr.txt");
+  return finish(spawn(args, out, err, false), out, err);
+}
+
+Outcome run_script(const std::string& script, std::vector<std::string> more, bool here) {
   std::string path = name("script.txt");
   std::ofstream(path, std::ios::binary) << script;
   std::vector<std::string> args{"--headless", "--script", path};
   args.insert(args.end(), more.begin(), more.end());
-  return run(args);
+  return here ? run(args) : run_by_environment(args);
 }
 
 json::Value read_dump(const std::string& path) {

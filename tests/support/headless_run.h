@@ -26,12 +26,15 @@ struct Outcome {
 };
 
 // Starts the binary with standard input from /dev/null and its output in
-// the two files; finish waits for it and reads them.
-pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err);
+// the two files, the current folder its data folder unless `here` is false
+// (then the environment chooses it: a test that says so sets HOME and
+// XDG_DATA_HOME to folders of its own); finish waits for it and reads them.
+pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err, bool here = true);
 Outcome finish(pid_t pid, const std::string& out, const std::string& err);
 Outcome run(const std::vector<std::string>& args);
+Outcome run_by_environment(const std::vector<std::string>& args);
 // Writes the script and runs it headless, with any further options.
-Outcome run_script(const std::string& script, std::vector<std::string> more = {});
+Outcome run_script(const std::string& script, std::vector<std::string> more = {}, bool here = true);
 
 json::Value read_dump(const std::string& path);  // a test failure if malformed
 

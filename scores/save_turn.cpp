@@ -1,0 +1,142 @@
+// Games saving into one data folder take turns: each holds a write lock on
+// QV1.SAV while it reads the file and writes the new one.
+#include <cerrno>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scores/data_file.h"
+#include "scores/hi_score.h"
+#include "scores/save_place.h"
+#include "toolkit/kit.h"
+
+namespace qv {
+
+constexpr int TURN_POLL_MS = 10;
+int Turn_wait_ms = 5000, Turn_wait_closing_ms = 1000;
+
+static int64_t Real_ms(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// While another game saves, the platform's pause keeps the window and the
+// page answering: drawn, and a close still ends the game (its close hook
+// saves). The headless runner's pause takes no real time, though the other
+// game's save does, so the moment is made up for real. Closing, the pause
+// would only end the program at once, before the hook's own save: that
+// one waits without it.
+static void Wait_a_moment(bool closing) {
+  int64_t start = Real_ms();
+  if (!closing) delay(TURN_POLL_MS);
+  int64_t left = TURN_POLL_MS - (Real_ms() - start);
+  if (left > 0) {
+    struct timespec rest = {0, (long)left * 1000000L};
+    nanosleep(&rest, nullptr);
+  }
+}
+
+// A best-times file or folder someone made read-only stays as it is, as
+// when DOS refused to open the file for writing. Judged by the modes as
+// well, because the super-user may write anything.
+// DEPARTURE: read-only stays read-only, even for the super-user (DEPARTURES.md, Best-times file).
+static bool Read_only(int dir) {
+  struct stat st;
+  if (fstat(dir, &st) != 0 || (st.st_mode & 0222) == 0 || faccessat(dir, ".", W_OK, 0) != 0) return true;
+  if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0 || faccessat(dir, SAVE_FILE_NAME, W_OK, 0) != 0;
+}
+
+// QV1.SAV opened for writing. NOTHING_TO_LOCK: no file there yet (the
+// first save, which makes it only where none has appeared meanwhile), or
+// something else at the name (a link, a pipe), which the save replaces.
+constexpr int NOTHING_TO_LOCK = -2;
+
+static int Open_table(int dir) {
+  struct stat st;
+  if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? NOTHING_TO_LOCK : -1;
+  if (!S_ISREG(st.st_mode)) return NOTHING_TO_LOCK;
+  int fd = openat(dir, SAVE_FILE_NAME, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  return fd >= 0 || errno != ENOENT ? fd : NOTHING_TO_LOCK;
+}
+
+// The locked file is still the one at the name: another game's save may
+// have renamed a new one in while this one waited.
+static bool Still_at_the_name(int dir, int fd) {
+  struct stat mine, there;
+  return fstat(fd, &mine) == 0 && fstatat(dir, SAVE_FILE_NAME, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+         mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+// DEPARTURE: games take turns at the file, and only its writers can hold one (DEPARTURES.md, Two games, one file).
+// An open file description's write lock: it needs the file opened for
+// writing, so a user who may only read the file or the folder cannot hold
+// it, and it goes with the game's last descriptor of it, a kill included.
+int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing) {
+  turn->dir = -1;
+  turn->table = -1;
+  // DEPARTURE: the player's data folder is made on the first save (DEPARTURES.md, Where the files are).
+  if (Saving_refused() || Make_save_folder() != 0) return 1;
+  turn->dir = open(Save_folder(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (turn->dir < 0 || Read_only(turn->dir)) return 1;
+  int64_t start = Real_ms();
+  for (;;) {
+    int fd = Open_table(turn->dir);
+    if (fd == NOTHING_TO_LOCK) return 0;
+    if (fd < 0) return 1;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+      if (Still_at_the_name(turn->dir, fd)) {
+        turn->table = fd;
+        return 0;
+      }
+      close(fd);
+      continue;
+    }
+    if (errno != EAGAIN && errno != EACCES) {
+      close(fd);
+      return 0;  // a file system without locks: saving still works
+    }
+    // A save takes no read lock: one there is a reader's, passed over so
+    // that no reader can keep the writers from saving.
+    struct flock holder = {};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    bool reader = fcntl(fd, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK;
+    close(fd);
+    if (reader) return 0;
+    if (Real_ms() - start >= wait_ms) return 1;
+    Wait_a_moment(closing);
+  }
+}
+
+int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned char* bytes, int size) {
+  Save_turn turn;
+  int16_t result = 1;
+  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
+    if (mkdirat(turn.dir, sub, 0700) == 0 || errno == EEXIST) {
+      int folder = openat(turn.dir, sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st;
+      if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) {
+        if (turn.table >= 0) Remove_leftovers(folder, kind, true);
+        result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
+      }
+      if (folder >= 0) close(folder);
+    }
+  }
+  End_save_turn(&turn);
+  return result;
+}
+
+void End_save_turn(Save_turn* turn) {
+  if (turn->table >= 0) close(turn->table);  // lets the lock go
+  if (turn->dir >= 0) close(turn->dir);
+  turn->dir = turn->table = -1;
+}
+
+}  // namespace qv
