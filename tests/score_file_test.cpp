@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "platform/host/host.h"
 #include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 #include "support/lock_holder.h"
 
 namespace qv {
@@ -603,6 +605,54 @@ TEST_F(ScoreFile, SaveKeepsTheFilesPermissions) {
       EXPECT_EQ(st.st_mode & 07777, mode);
     }
   }
+}
+
+// A folder set up for a group to share, with a default ACL that lets the
+// group write what is made in it: the first save's file is what any
+// program makes there, one the group may write, whatever the umask says.
+TEST_F(ScoreFile, AFirstSaveTakesTheFoldersDefaultAcl) {
+  ASSERT_EQ(mkdir("shared", 0775), 0);
+  // user::rwx, group::r-x, group:<ours>:rw-, mask::rwx, other::r-x
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {{0x01, 7, ~0u}, {0x04, 5, ~0u}, {0x08, 6, (uint32_t)getgid()}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+  std::string acl("\x02\0\0\0", 4);
+  for (const auto& e : entries) {
+    const unsigned char le[8] = {(unsigned char)e.tag,        0,
+                                 (unsigned char)e.perm,       0,
+                                 (unsigned char)e.id,         (unsigned char)(e.id >> 8),
+                                 (unsigned char)(e.id >> 16), (unsigned char)(e.id >> 24)};
+    acl.append((const char*)le, sizeof le);
+  }
+  if (setxattr("shared", "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
+    std::printf("skipped: the file system here keeps no ACL\n");
+    ASSERT_EQ(rmdir("shared"), 0);
+    return;
+  }
+  const mode_t mask = umask(022);
+  close(open("shared/plain", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Set_save_folder("shared", "shared");
+  Fill_table(NO_TIME);
+  EXPECT_EQ(Save(), 0);
+  Set_save_folder(".", ".");
+  umask(mask);
+
+  auto acl_of = [](const char* name) {
+    char value[256];
+    ssize_t n = getxattr(name, "system.posix_acl_access", value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, (size_t)n);
+  };
+  struct stat plain, saved;
+  ASSERT_EQ(stat("shared/plain", &plain), 0);
+  ASSERT_EQ(stat("shared/QV1.SAV", &saved), 0);
+  EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
+  EXPECT_EQ(saved.st_mode & 070, 060u) << "the group may write it";
+  EXPECT_NE(acl_of("shared/plain"), "");
+  EXPECT_EQ(acl_of("shared/QV1.SAV"), acl_of("shared/plain"));
+  for (const char* n : {"shared/plain", "shared/QV1.SAV"}) EXPECT_EQ(unlink(n), 0) << n;
+  ASSERT_EQ(rmdir("shared"), 0);
 }
 
 // A time in a file whose check value holds, but that no game can have
