@@ -974,6 +974,9 @@ TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
   const std::string unfinished = ".QV1.SAV." + std::to_string(gone) + "-zzzzzz.old";
   Write_mode(copy.c_str(), kept, 0644);
   Write_mode(unfinished.c_str(), Valid_file(NO_TIME), 0);
+  // The newer of the two, so that only its missing mode keeps it out.
+  struct timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, unfinished.c_str(), later, 0), 0);
   Write_file(SAVE_FILE_NAME, torn);
 
   Fill_table(0);
