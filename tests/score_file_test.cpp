@@ -920,8 +920,7 @@ TEST_F(ScoreFile, AFileAtTheTemporarysNameIsPassedBy) {
 
 // A table with a second name (a hard link someone made) is written in
 // place, so both names show the new times; a write in place that cannot
-// finish (a file-size limit below the old bytes' copy) changes nothing and
-// leaves nothing.
+// finish (a file-size limit) changes nothing and leaves nothing.
 TEST_F(ScoreFile, AFileWithASecondNameIsWrittenInPlace) {
   Fill_table(NO_TIME);
   ASSERT_EQ(Save(), 0);
@@ -937,23 +936,34 @@ TEST_F(ScoreFile, AFileWithASecondNameIsWrittenInPlace) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"})) << "the old bytes' copy is gone";
 
-  const Bytes old = Read_file(SAVE_FILE_NAME);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    hi_score[5].best_time[1] = 555;
-    _exit(Save() == 1 ? 0 : 3);
+  // A file-size limit of 100 bytes: below the old bytes' copy of a whole
+  // table, or (a short, damaged table) below the new bytes written over it.
+  const Bytes whole = Valid_file(NO_TIME);
+  struct Case {
+    const char* what;
+    Bytes before;
+  } cases[] = {{"the copy cannot be made", Read_file(SAVE_FILE_NAME)},
+               {"the new bytes cannot be written", Bytes(whole.begin(), whole.begin() + 50)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write_file(SAVE_FILE_NAME, c.before);  // through both names
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      hi_score[5].best_time[1] = 555;
+      _exit(Save() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read_file(SAVE_FILE_NAME), c.before);
+    left = Folder_entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"}));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Read_file(SAVE_FILE_NAME), old);
-  left = Folder_entries();
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"}));
 }
 
 // A write in place killed half-way (or a crash) leaves the file broken and
