@@ -41,6 +41,7 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
   }
   if (h.dos_clock) host::dos_clock = true;
   if (h.no_mouse) host::mouse.present = false;
+  host::pause_scale = h.pause_scale;
   if (h.time_given) settings.time_of_day_ms = h.time_of_day_ms;
   if (h.draws_given) host::resume_draws = h.draws;
   host::resume_clock_second = h.clock_second;

@@ -99,6 +99,7 @@ struct Options {
   bool record_given = false;
   std::vector<std::string> verify;  // --verify's files
   bool help = false;
+  double pause_scale = 1.0;  // --test-pause-scale, for the window's tests only
 };
 
 constexpr const char HELP_HINT[] = "Try \"quorvane --help\" for the options and the script commands.";
@@ -118,6 +119,14 @@ bool parse_seed(std::string_view text, uint32_t& seed) {
   if (v > UINT32_MAX) return false;
   seed = (uint32_t)v;
   return true;
+}
+
+// A share above 0 and up to 1 ("0.25"), or 0 when the text is none.
+double parse_share(std::string_view text) {
+  std::string copy(text);
+  char* end = nullptr;
+  double share = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && *end == '\0' && share > 0 && share <= 1 ? share : 0;
 }
 
 // DEPARTURE: the command line and the headless runner are additions (DEPARTURES.md, Today's machines).
@@ -192,6 +201,14 @@ Options parse_options(int argc, char** argv) {
       if (v.empty()) usage_error("--data-dir needs a folder");
       o.data_dir = std::string(v);
       o.data_dir_given = true;
+    } else if (name == "--test-pause-scale") {
+      // Not in --help: the tests of the window and the page that check what
+      // is shown, not how long it stays, shorten the game's pauses to this
+      // share of their length (see host::pause_scale).
+      std::string_view v = takes_value();
+      o.pause_scale = parse_share(v);
+      if (o.pause_scale <= 0)
+        usage_error("--test-pause-scale wants a share above 0 and up to 1, not \"" + std::string(v) + "\"");
     } else {
       usage_error("unknown option \"" + std::string(arg) + "\"");
     }
@@ -202,6 +219,7 @@ Options parse_options(int argc, char** argv) {
     usage_error("--verify takes only files: a recording fixes its own run");
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
+  if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
   return o;
 }
 
@@ -253,6 +271,7 @@ int main(int argc, char** argv) {
                    host::failure_reason.c_str());
       return 1;
     }
+    host::pause_scale = o.pause_scale;
   }
   qv::app::run_game(std::move(running), o.record_given ? o.record : std::string());
 }

@@ -48,7 +48,8 @@ void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();
   int64_t start = b.now_ms();
-  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000)
+  const int64_t hold_ms = host::scaled_pause(5000);
+  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < hold_ms)
     b.input_read(host::Read::Buttons);
 }
 

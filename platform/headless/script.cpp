@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/headless/script_lines.h"
 #include "platform/host/key_names.h"
@@ -203,6 +204,14 @@ class LineParser {
       header_.seed_given = true;
       header_.seed = (uint32_t)v;
     } else if (verb == "option") {
+      if (args.size() == 2 && args[0] == "--test-pause-scale") {
+        std::string share(args[1]);
+        char* end = nullptr;
+        double s = std::strtod(share.c_str(), &end);
+        if (*end != '\0' || !(s > 0 && s <= 1)) return "option --test-pause-scale takes a share above 0 and up to 1";
+        header_.pause_scale = s;
+        return {};
+      }
       if (args.size() != 1 || (args[0] != "--dos-clock" && args[0] != "--no-mouse"))
         return "option takes --dos-clock or --no-mouse";
       (args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;

@@ -61,6 +61,19 @@ std::string event_line(const Event& e) {
   return {};
 }
 
+// The options of the run that a replay must have too.
+std::string Recorder::option_lines() const {
+  std::string out;
+  if (start_.dos_clock) out += "option --dos-clock\n";
+  if (start_.no_mouse) out += "option --no-mouse\n";
+  if (pause_scale != 1.0) {
+    char share[64];
+    std::snprintf(share, sizeof share, "option --test-pause-scale %.17g\n", pause_scale);
+    out += share;
+  }
+  return out;
+}
+
 void Recorder::start(const RecordingStart& start) {
   start_ = start;
   started_ = true;
@@ -76,8 +89,7 @@ bool Recorder::write_to(const std::string& path, std::string& error) {
   whole_.on = true;
   std::string head = "# Quorvane replay, recorded " + start_.started + "\nversion " + start_.version + "\nseed " +
                      std::to_string(start_.seed) + "\ntime " + time_of_day_text(start_.start_of_day_ms) + "\n";
-  if (start_.dos_clock) head += "option --dos-clock\n";
-  if (start_.no_mouse) head += "option --no-mouse\n";
+  head += option_lines();
   whole_.bytes += std::fwrite(head.data(), 1, head.size(), f);
   std::fflush(f);
   return true;
@@ -187,7 +199,7 @@ std::string Recorder::kept_replay(int column, int time, const char* name, const 
                     std::to_string(start_.seed) + "\ndraws " + std::to_string(kept_draws_) + "\nclock-second " +
                     std::to_string(kept_clock_second_) + "\ntime " +
                     time_of_day_text(start_.start_of_day_ms + kept_start_ - KEPT_LEAD_MS) + "\n";
-  if (start_.dos_clock) out += "option --dos-clock\n";
+  out += option_lines();
   out += ranked_line(column, time, name) + "\n";
   out += "wait " + std::to_string(KEPT_LEAD_MS - STATE_BEFORE_MS) + "\n" + kept_state_;
   out += "wait " + std::to_string(STATE_BEFORE_MS) + "\n";

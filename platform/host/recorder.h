@@ -91,6 +91,7 @@ class Recorder {
   void line(int64_t now, const std::string& text);
   void to(Sink& sink, int64_t now, const std::string& text);
   void begin_kept(int64_t now);
+  std::string option_lines() const;
 
   bool started_ = false;
   RecordingStart start_;
