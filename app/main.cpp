@@ -25,8 +25,9 @@ namespace {
 namespace host = qv::host;
 
 constexpr const char USAGE[] =
-    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos-clock] [--data-dir DIR]\n"
-    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos-clock]\n"
+    "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos] [--dos-clock]\n"
+    "                [--data-dir DIR]\n"
+    "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos] [--dos-clock]\n"
     "                [--data-dir DIR]\n"
     "       quorvane --help | --version\n"
     "\n"
@@ -36,9 +37,13 @@ constexpr const char USAGE[] =
     "  --seed N        start the random generator from N (0 to 4294967295) to replay boards\n"
     "  --no-mouse      start as though no mouse driver were loaded\n"
     "  --fullscreen    fill the screen instead of opening a window\n"
-    "  --dos-clock     a puzzle's clock runs on while the window is away, as on DOS\n"
-    "                  (without it the clock stops and the board is covered until\n"
-    "                  you come back and click or press a key)\n"
+    "  --dos           play as the DOS game did: the clock runs on while the window is\n"
+    "                  away, keys do nothing on the menu and in play, the splash\n"
+    "                  cannot be cut short, and QV1.SAV is kept in the current folder\n"
+    "                  (unless --data-dir says otherwise)\n"
+    "  --dos-clock     only a puzzle's clock as on DOS: it runs on while the window is\n"
+    "                  away (without it the clock stops and the board is covered\n"
+    "                  until you come back and click or press a key)\n"
     "  --data-dir DIR  keep the best times (QV1.SAV) in DIR, not in the data folder\n"
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
@@ -79,6 +84,7 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool no_mouse = false;
+  bool dos = false;
   bool dos_clock = false;
   bool seed_given = false;
   uint32_t seed = 0;
@@ -148,6 +154,9 @@ Options parse_options(int argc, char** argv) {
     } else if (name == "--no-mouse") {
       no_value();
       o.no_mouse = true;
+    } else if (name == "--dos") {
+      no_value();
+      o.dos = true;
     } else if (name == "--dos-clock") {
       no_value();
       o.dos_clock = true;
@@ -198,7 +207,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   qv::app::prepare_runtime();
   Options o = parse_options(argc, argv);
-  qv::app::DataFolder data = o.data_dir_given ? qv::app::named_data_folder(o.data_dir) : qv::app::default_data_folder();
+  // --dos keeps QV1.SAV where the DOS game kept it: in the folder it was
+  // started from.
+  qv::app::DataFolder data = o.data_dir_given ? qv::app::named_data_folder(o.data_dir)
+                             : o.dos          ? qv::app::named_data_folder(".")
+                                              : qv::app::default_data_folder();
   if (!qv::app::use_data_folders(data, qv::app::installed_data_folder()))
     usage_error("--data-dir: the name is too long");
   if (!data.warning.empty()) std::fprintf(stderr, "quorvane: %s\n", data.warning.c_str());
@@ -217,7 +230,8 @@ int main(int argc, char** argv) {
   host::seed_given = true;
   host::seed_value = o.seed_given ? o.seed : (uint16_t)std::time(nullptr);
   if (o.no_mouse) host::mouse.present = false;
-  host::dos_clock = o.dos_clock;
+  host::dos = o.dos;
+  host::dos_clock = o.dos_clock || o.dos;
 
   if (o.headless) {
     qv::app::RunChoices choices;

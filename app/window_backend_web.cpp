@@ -6,16 +6,24 @@
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
 #include "scores/save_place.h"
+#include "toolkit/buttons.h"
+#include "toolkit/game.h"
+#include "toolkit/wait.h"
 
 namespace qv::app {
 
 namespace {
 bool taking_name() { return Entry_phase == ENTRY_TYPING; }
+
+// A puzzle waiting for a press: its board is the page above the buttons' row.
+int aim_rows() { return Puzzle_waiting ? Button[BTN_CLEAR][1] : 0; }
+
+bool in_puzzle() { return Game != GAME_MENU; }
 }  // namespace
 
 std::unique_ptr<host::Backend> window_backend(bool /*fullscreen: the page has its own button*/) {
   Set_save_in_browser();  // what the instruction page and the farewell tell
-  return web::make_backend(SAVE_FILE_NAME, taking_name);
+  return web::make_backend(SAVE_FILE_NAME, {taking_name, aim_rows, in_puzzle});
 }
 
 // The wasm runtime starts with a umask of 0777, so every file made (the

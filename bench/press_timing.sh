@@ -2,9 +2,11 @@
 # How fast the window shows a mouse button going down and coming up: the
 # game's start-up and its "Dizu 9" button in the real window under Xvfb,
 # pressed at random phases of the wall clock's second, once as on the
-# opening menu and once with a puzzle's clock running. Prints figures; the
-# goal is a worst press-to-sunken under 80 ms (the press animation itself
-# pauses 45 ms before it sinks).
+# opening menu and once with a puzzle's clock running; and the key "2"
+# pressing the same button, timed from the key to the sunken bevel beside
+# the click's press. Prints figures; the goal is a worst press-to-sunken
+# under 80 ms (the press animation itself pauses 45 ms before it sinks), for
+# a key the same as for a click.
 #
 #   bench/press_timing.sh path/to/button_probe path/to/x_window_tool [presses]
 set -u
@@ -40,6 +42,11 @@ for mode in menu clock; do
   summary 4 "$WORK/$mode.txt" "release to raised, $label"
   held=$(awk '$3 != 1' "$WORK/$mode.txt" | wc -l)
   [ "$held" = 0 ] || echo "  $held presses did not stay sunken while held"
+  # The key: the pointer off the button, so that only the key presses it.
+  xdotool mousemove --window "$WIN" 5 5
+  # shellcheck disable=SC2086
+  "$XTOOL" keys "$WIN" 2 "$PROBE_X" "$PROBE_Y" 000055 FFFFFF $phases >"$WORK/$mode-key.txt" || fail "key timing failed"
+  summary 2 "$WORK/$mode-key.txt" "key to sunken, $label"
   "$XTOOL" close "$WIN"
   wait_for_exit 5000 || fail "the probe did not end when its window was closed"
 done

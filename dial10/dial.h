@@ -49,6 +49,14 @@ void Play_dial(void);
 void Rotate_ring(int16_t direction, int16_t ring);
 void Win_ring(void);
 
+// keys.cpp: the game from the keyboard. Dial_keys_start chooses ring 1 for
+// a new dial (framed from the first key that chooses or turns a ring);
+// Dial_key takes one key read by the wait and returns 1 when it stands for
+// a click (judged at mse_xin, mse_yin), 0 when it has done all it does.
+extern int16_t Dial_cursor_ring;
+void Dial_keys_start(void);
+int16_t Dial_key(int16_t key);
+
 // What the dump reports; DIAL_OFF while the dial is not on screen.
 constexpr int16_t DIAL_OFF = 0, DIAL_PLAYING = 1, DIAL_TURNING = 2, DIAL_FLASHING = 3, DIAL_REVEAL = 4;
 extern int16_t Dump_dial_phase;

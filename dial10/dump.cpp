@@ -1,8 +1,10 @@
 // Vuzo 10's fields of the headless dump: what the dial is doing, the numbers
-// of every ring slot by slot, and the ring offsets.
+// of every ring slot by slot, the ring offsets and the ring the keys have
+// framed.
 #include "dial10/dial10_dump.h"
 
 #include "dial10/dial.h"
+#include "toolkit/key_cursor.h"
 #include "toolkit/shown.h"
 
 namespace qv {
@@ -37,6 +39,7 @@ void Dump_vuzo10(dump::JsonWriter& out) {
   out.begin_array();
   for (r = 1; r <= RINGS; r++) out.value((int)Ring_count[r]);
   out.end_array();
+  if (Cursor_wanted) out.field("cursor", (int)Dial_cursor_ring);  // the framed ring
   out.end_object();
 }
 

@@ -117,7 +117,9 @@ void Play_dial(void) {
 
   Dump_dial_phase = DIAL_PLAYING;
   for (;;) {
-    Wait_press(WAIT_CLOCK);
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    int16_t key = Wait_press_or_key(WAIT_CLOCK);
+    if (key != 0 && !Dial_key(key)) continue;
 
     // Buttons 5..12: ring (b - 3) / 2, left-hand ones anticlockwise.
     hit = 0;
@@ -157,6 +159,7 @@ void Dial_10(void) {
   cleardevice();
   Dial_init();
   Make_dial();
+  Dial_keys_start();
   Dump_shown_screen = SHOWN_VUZO10;
   Play_dial();
   Dump_shown_screen = SHOWN_NONE;

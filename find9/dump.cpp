@@ -1,7 +1,9 @@
-// Dizu 9's fields of the headless dump: the numbers and the marks.
+// Dizu 9's fields of the headless dump: the numbers, the marks and the keys'
+// cursor while it shows.
 #include "find9/find9_dump.h"
 
 #include "find9/find9.h"
+#include "toolkit/key_cursor.h"
 #include "toolkit/shown.h"
 
 namespace qv {
@@ -29,6 +31,13 @@ void Dump_dizu9(dump::JsonWriter& out) {
     out.end_array();
   }
   out.end_array();
+  if (Cursor_wanted) {
+    out.key("cursor");
+    out.begin_array();
+    out.value((int)Nine_cursor_row);
+    out.value((int)Nine_cursor_column);
+    out.end_array();
+  }
   out.end_object();
 }
 

@@ -48,4 +48,12 @@ void Check_nine(void);
 int16_t Check_loc(int16_t mode);
 int16_t Press_marks(int16_t x, int16_t y);
 
+// keys.cpp: the game from the keyboard. Nine_keys_start puts the cursor on
+// the top-left square for a new board (shown from the first arrow key);
+// Nine_key takes one key read by the wait and returns 1 when it stands for
+// a click (judged at mse_xin, mse_yin), 0 when it has done all it does.
+extern int16_t Nine_cursor_column, Nine_cursor_row;
+void Nine_keys_start(void);
+int16_t Nine_key(int16_t key);
+
 }  // namespace qv

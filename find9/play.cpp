@@ -68,9 +68,12 @@ void Play_nine(void) {
   Draw_nine();
   Dump_nine_phase = NINE_PLAYING;
   Dump_shown_screen = SHOWN_DIZU9;
+  Nine_keys_start();
 
   for (;;) {
-    Wait_press(WAIT_CLOCK);
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    int16_t key = Wait_press_or_key(WAIT_CLOCK);
+    if (key != 0 && !Nine_key(key)) continue;
     // The page lies over the board, which keeps the display (and its
     // fields in the dump) as Dari 8's and Vuzo 10's do.
     if (Check_button(BTN_HELP)) Help(HELP_DIZU9);
@@ -91,8 +94,12 @@ void Play_nine(void) {
       Dump_shown_screen = SHOWN_NONE;
       return;
     }
-    // The clock runs on while the button is held.
-    while (m_keyprs(0) != 0) Show_time(1);
+    // The clock runs on while the button is held. The pointer is hidden,
+    // so the clock's mode 1 of the DOS program hid and showed nothing here;
+    // mode 2 tells a pause while away that a press is being handled, which
+    // is then judged where it was made, not where the pointer is after.
+    // DEPARTURE: a press held over a pause is judged where it was made (DEPARTURES.md, Away and back).
+    while (m_keyprs(0) != 0) Show_time(2);
     Check_nine();
   }
 }

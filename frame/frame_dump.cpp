@@ -1,9 +1,12 @@
 // The screen number, the run's seed and the puzzle clock, as the dump shows
-// them.
+// them, and the menu's focus while it shows.
 #include "frame/frame_dump.h"
 
+#include "frame/menu_keys.h"
 #include "platform/host/services.h"
+#include "toolkit/buttons.h"
 #include "toolkit/game.h"
+#include "toolkit/key_cursor.h"
 
 namespace qv {
 
@@ -16,6 +19,7 @@ void Dump_frame(dump::JsonWriter& out) {
   out.value((int)Bonus_time_min);
   out.value((int)Bonus_time_sec);
   out.end_array();
+  if (Game == GAME_MENU && Cursor_wanted) out.field("focus", Button_name[Menu_focus_button()]);
 }
 
 }  // namespace qv

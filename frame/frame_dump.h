@@ -4,7 +4,8 @@
 
 namespace qv {
 
-// "game", "seed" and "clock" [minutes, seconds].
+// "game", "seed" and "clock" [minutes, seconds]; on the menu, "focus", the
+// label of the button the keys' focus frames, while it shows.
 void Dump_frame(dump::JsonWriter& out);
 
 }  // namespace qv

@@ -69,7 +69,12 @@ void Game_init(void) {
   setbkcolor(0);
   setpalette(8, 1);
   // DEPARTURE: a key or a click ends the splash's pause (DEPARTURES.md, Splash pause).
-  if (Show_splash() == 1) delay_or_input(3000);
+  if (Show_splash() == 1) {
+    if (host::dos)
+      delay(3000);
+    else
+      delay_or_input(3000);
+  }
   setbkcolor(1);
   setpalette(1, 0);
   setpalette(8, 8);

@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/menu_keys.h"
 #include "frame/version.h"
 #include "help/help.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
+#include "toolkit/key_cursor.h"
+#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/puzzles.h"
@@ -80,16 +83,20 @@ static void Draw_menu(void) {
   for (p = 0; p < PUZZLE_COUNT; p++) Make_Button(PUZZLES[p].menu_button);
   Game = GAME_MENU;
   Dump_shown_screen = SHOWN_NONE;
+  Menu_keys_start();
 }
 
 void Opening_menu(void) {
-  int16_t hit, p, played;
+  int16_t hit, p, played, key;
 
   // The first drawing goes over whatever the splash left.
   Draw_menu();
 
   for (;;) {
-    Wait_press(WAIT_NO_CLOCK);
+    key = Wait_press_or_key(WAIT_NO_CLOCK);
+    // A key that only moves the focus leaves the pointer where it is.
+    // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+    if (key != 0 && !Menu_key(key)) continue;
 
     // Tested in the order of their numbers, 21 to 25.
     hit = Check_button(BTN_INSTRUCTIONS);
@@ -98,7 +105,10 @@ void Opening_menu(void) {
     if (hit != 0)
       while (m_keyprs(0) != 0) m_readloc();
 
-    if (hit == BTN_MENU_QUIT) return;
+    if (hit == BTN_MENU_QUIT) {
+      Cursor_screen(nullptr);  // the farewell has no focus
+      return;
+    }
     // The pages put back what they covered; no button: the pointer is put
     // back, nothing else.
     if (hit == BTN_INSTRUCTIONS) Help(HELP_GENERAL);
@@ -112,6 +122,10 @@ void Opening_menu(void) {
     m_setloc(320, 175);
     if (played) {
       // A puzzle has ended: show the board again with any new time on it.
+      // Keys still coming from the puzzle's last moments (a key held down)
+      // are not the menu's.
+      if (Keys_in_play())
+        while (kbhit()) getkey();
       cleardevice();
       Draw_menu();
     }

@@ -1,9 +1,10 @@
 // Dari 8 as the headless dump shows it: phase, values, the analysis once it
-// is done, the count and the selected hexes.
+// is done, the count, the selected hexes and the keys' cursor while it shows.
 #include "maze8/maze8_dump.h"
 
 #include "maze8/board.h"
 #include "maze8/screen.h"
+#include "toolkit/key_cursor.h"
 #include "toolkit/shown.h"
 
 namespace qv {
@@ -44,6 +45,13 @@ void Dump_dari8(dump::JsonWriter& out) {
     for (i = 1; i <= HEX_COUNT; i++)
       if (H_SELECTED[i]) out.value((int)i);
   out.end_array();
+  if (Cursor_wanted) {
+    out.key("cursor");
+    out.begin_array();
+    out.value((int)Hex_cursor_row);
+    out.value((int)Hex_cursor_col);
+    out.end_array();
+  }
   out.end_object();
 }
 

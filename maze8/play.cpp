@@ -75,10 +75,12 @@ int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected) {
 }
 
 int16_t Select_hex(void) {
-  int16_t px, py, index, shown;
+  int16_t px, py, index, shown, key;
 
   settextjustify(1, 1);
-  Wait_press(WAIT_CLOCK);
+  key = Wait_press_or_key(WAIT_CLOCK);
+  // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
+  if (key != 0 && !Hex_key(key)) return 0;
   px = mse_xin;
   py = mse_yin;
 
@@ -169,6 +171,7 @@ int16_t Hex_path(void) {
   int16_t result;
 
   Hex_screen();
+  Hex_keys_start();
   do result = Select_hex();
   while (result == 0);
   Dump_dari8_phase = DARI8_OFF;

@@ -44,4 +44,12 @@ int16_t Select_hex(void);
 int16_t Hex_under_press(int16_t px, int16_t py, int16_t* shows_selected);
 int16_t Check_score(void);
 
+// keys.cpp: the game from the keyboard. Hex_keys_start puts the cursor on
+// the left column's middle hex for a new board (shown from the first arrow
+// key); Hex_key takes one key read by the wait and returns 1 when it stands
+// for a click (judged at mse_xin, mse_yin), 0 when it has done all it does.
+extern int16_t Hex_cursor_row, Hex_cursor_col;
+void Hex_keys_start(void);
+int16_t Hex_key(int16_t key);
+
 }  // namespace qv

@@ -461,7 +461,10 @@ TEST_F(Dari8Play, QuitShowsTheCheapestPathAndRanksNothing) {
     // The player's own selection, which the reveal clears.
     own.click(100, label_x(hex(0, 3)), label_y(hex(0, 3)));
     own.click(200, label_x(hex(10, 12)), label_y(hex(10, 12)));
-    own.key(300, 'x');  // waiting before Quit: discarded, it ends nothing
+    // As on DOS (--dos), where play never reads the keyboard: a key waiting
+    // before Quit is discarded and ends nothing.
+    host::dos = true;
+    own.key(300, 'x');
     own.click(400, QUIT_X, QUIT_Y);
     Seen revealed;
     qvtest::Pixels box;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dial10/dial.h"
+#include "platform/host/services.h"
 #include "platform/screen/screen.h"
 #include "scores/hi_score.h"
 #include "support/graphics_page_test.h"
@@ -157,7 +158,8 @@ TEST_F(DialPlay, EachRingButtonTurnsItsRingOneSlotItsWay) {
   }
 }
 
-TEST_F(DialPlay, RingButtonsTurnTheirRingAndKeysDoNothing) {
+TEST_F(DialPlay, RingButtonsTurnTheirRingAndUnderDosKeysDoNothing) {
+  qv::host::dos = true;  // play reads no keys, as on DOS
   new_dial(21);
   const Dial start = dial_now();
   const qvtest::Pixels start_page = page_but_clock();

@@ -219,4 +219,55 @@ TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   EXPECT_FALSE(feed.nothing_new(POS, 1, 7));
 }
 
+// Keys come faster than the game reads them (a word a phone's keyboard
+// commits whole): a keyboard read never sleeps while one is queued, nor the
+// one after a key was taken, though nothing else is new.
+TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
+  const host::Read KEYS = host::Read::Keyboard;
+  feed.push({K::Key, 'a'});
+  feed.push({K::Key, 'b'});
+  feed.take(0, KEYS);
+  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "two keys queued";
+  EXPECT_EQ(host::take_key(), 'a');
+  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "one key queued";
+  EXPECT_EQ(host::take_key(), 'b');
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "a key taken since the last read";
+  feed.read_done(KEYS, 7);
+  EXPECT_TRUE(feed.nothing_new(KEYS, 0, 7));
+}
+
+// A finger that aimed through the page's loupe presses where it lifts: its
+// press waits for the move, and its release needs no hold, only a read of
+// the buttons that has seen the press, which the game makes at once.
+TEST_F(FeedTest, APressHeldAllAlongIsReleasedOnceAReadOfTheButtonsSawIt) {
+  const host::Read POS = host::Read::Position, BTN = host::Read::Buttons;
+  feed.push({K::Move, 100, 200});
+  feed.push({K::Down, 0});
+  feed.push({K::Up, 0, Event::NO_HOLD});
+  feed.take(1000, POS);
+  EXPECT_EQ(seen().buttons, 0) << "the move first";
+  feed.take(1000, POS);  // the position read that takes the press
+  ASSERT_EQ(seen().buttons, 1);
+  feed.read_done(POS, 1);
+  EXPECT_FALSE(feed.take(1000, POS)) << "no read of the buttons has seen the press yet";
+  EXPECT_EQ(feed.next_due(), 1000 + EventFeed::MIN_HOLD_MS) << "nor will one hold it longer than a click";
+  feed.read_done(BTN, 1);
+  EXPECT_EQ(feed.next_due(), -1) << "due at once";
+  EXPECT_FALSE(feed.nothing_new(POS, 1000, 1)) << "no read sleeps on it";
+  EXPECT_TRUE(feed.take(1000, POS));
+  EXPECT_EQ(seen().buttons, 0);
+  EXPECT_EQ(seen().left_presses, 1);
+  EXPECT_EQ(host::mouse.press_x[0], 100);
+
+  // An ordinary release still waits its moment, whatever read came.
+  feed.push({K::Down, 0});
+  feed.push({K::Up, 0});
+  feed.take(2000, BTN);
+  feed.read_done(BTN, 2);
+  EXPECT_FALSE(feed.take(2001, BTN));
+  EXPECT_EQ(seen().buttons, 1);
+}
+
 }  // namespace

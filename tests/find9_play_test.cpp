@@ -417,15 +417,20 @@ TEST_F(PlayNine, GivingUpShowsExactlyTheTargetsWhateverWasMarked) {
   EXPECT_LT(returned, 3100);
 }
 
+// Under --dos play never reads the keyboard and the key that ends the wait
+// is left unread, as on DOS; with keys in play, "x", "y" and Esc mean
+// nothing to Dizu 9, and the key that ends the wait is taken.
 TEST_F(PlayNine, TheGiveUpWaitIgnoresKeysTypedDuringPlayAndEndsOnTheNextKeyOrClick) {
   struct Case {
     const char* what;
     bool key_after;  // otherwise a click ends it
-  } cases[] = {{"a key", true}, {"a click", false}};
+    bool dos;
+  } cases[] = {{"a key", true, true}, {"a click", false, true}, {"a key, keys in play", true, false}};
   for (const Case& c : cases) {
     SetUp();
+    host::dos = c.dos;
     int64_t t = backend.now();
-    backend.type(t + 200, "xy");  // never read by the play loop
+    backend.type(t + 200, "xy");
     click_square(t + 300, 4, 4);
     backend.key(t + 400, 0x1B);
     backend.click(t + 1000, QUIT_X, QUIT_Y);
@@ -437,7 +442,7 @@ TEST_F(PlayNine, TheGiveUpWaitIgnoresKeysTypedDuringPlayAndEndsOnTheNextKeyOrCli
     Play_nine();
     EXPECT_GE(backend.now(), t + 4000) << c.what;
     EXPECT_LT(backend.now(), t + 4100) << c.what;
-    if (c.key_after) {
+    if (c.key_after && c.dos) {
       ASSERT_TRUE(host::key_waiting()) << "the key that ends the wait is left unread";
       EXPECT_EQ(host::take_key(), 'q');
     }

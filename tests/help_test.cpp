@@ -453,7 +453,8 @@ TEST_F(HelpPages, DemonstrationValuesAtBothEndsOfTheDraws) {
 
 // What ends each screen: keys typed too early are dropped, a click still
 // held from the first screen does not close the second, and the key that
-// closes the last screen stays for the caller.
+// closes the last screen stays for the caller under --dos, as on DOS; with
+// keys in play it is taken, so that it does not act on the screen below.
 TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
   constexpr int NONE = -1;
   struct Case {
@@ -500,23 +501,25 @@ TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
        },
        700, 'e'},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    qvtest::ScriptedBackend b;
-    qvtest::BackendScope scope_for_case{b};
-    b.set_overrun(3000);
-    for (const char* k = c.keys_before; *k; ++k) host::push_key(*k);
-    c.input(b);
-    Help(c.page);
-    EXPECT_GE(b.now(), c.closes_at);
-    EXPECT_LE(b.now(), c.closes_at + 5) << "returns as soon as the wait ends";
-    if (c.key_left == NONE) {
-      EXPECT_FALSE(host::key_waiting());
-    } else {
-      ASSERT_TRUE(host::key_waiting());
-      EXPECT_EQ(host::take_key(), c.key_left);
+  for (const Case& c : cases)
+    for (bool dos : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (dos ? ", --dos" : ", keys in play"));
+      qvtest::ScriptedBackend b;
+      qvtest::BackendScope scope_for_case{b};
+      host::dos = dos;
+      b.set_overrun(3000);
+      for (const char* k = c.keys_before; *k; ++k) host::push_key(*k);
+      c.input(b);
+      Help(c.page);
+      EXPECT_GE(b.now(), c.closes_at);
+      EXPECT_LE(b.now(), c.closes_at + 5) << "returns as soon as the wait ends";
+      if (c.key_left == NONE || !dos) {
+        EXPECT_FALSE(host::key_waiting());
+      } else {
+        ASSERT_TRUE(host::key_waiting());
+        EXPECT_EQ(host::take_key(), c.key_left);
+      }
     }
-  }
 }
 
 }  // namespace

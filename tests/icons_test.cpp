@@ -5,11 +5,13 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_png.h"
@@ -58,10 +60,15 @@ int Icons::status_ = -1;
 
 TEST_F(Icons, EverySizeShowsTheBoardOnBlueInARoundedSquare) {
   ASSERT_EQ(status_, 0);
+  std::vector<std::pair<int, std::string>> icons;
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
-    SCOPED_TRACE(size);
     std::string name = std::to_string(size) + "x" + std::to_string(size);
-    Rgba icon = read_rgba(out_ + "/hicolor/" + name + "/apps/quorvane.png");
+    icons.push_back({size, "/hicolor/" + name + "/apps/quorvane.png"});
+  }
+  icons.push_back({192, "/web/quorvane-192.png"});  // the page's, for a phone's home screen
+  for (const auto& [size, path] : icons) {
+    SCOPED_TRACE(path);
+    Rgba icon = read_rgba(out_ + path);
     ASSERT_TRUE(icon.ok) << "not an 8-bit RGBA PNG that libpng reads whole";
     ASSERT_EQ(icon.width, size);
     ASSERT_EQ(icon.height, size);
@@ -126,6 +133,29 @@ TEST_F(Icons, TheSvgMatchesThePngOfItsSize) {
   }
   EXPECT_EQ(hexes, 16);
   EXPECT_EQ(selected, 4) << "one hex of the path in each of the four columns";
+}
+
+// The page's maskable icon: its blue fills the square, and every hexagon
+// lies inside the circle of 80% of its side that a phone's mask keeps, so
+// no shape cuts into the board.
+TEST_F(Icons, TheMaskableIconKeepsTheBoardInsideTheSafeCircle) {
+  ASSERT_EQ(status_, 0);
+  Rgba mask = read_rgba(out_ + "/web/quorvane-maskable-512.png");
+  ASSERT_TRUE(mask.ok);
+  ASSERT_EQ(mask.width, 512);
+  ASSERT_EQ(mask.height, 512);
+  int outside_blue = 0, outside_other = 0, inside_hex = 0;
+  for (int y = 0; y < 512; y++)
+    for (int x = 0; x < 512; x++) {
+      ASSERT_EQ(mask.alpha(x, y), 255) << "see-through at " << x << "," << y;
+      bool inside = std::hypot(x + 0.5 - 256, y + 0.5 - 256) <= 0.4 * 512;
+      uint32_t c = mask.rgb(x, y);
+      if (!inside) (c == BACKGROUND ? outside_blue : outside_other)++;
+      if (inside && (c == SELECTED || c == UNSELECTED)) inside_hex++;
+    }
+  EXPECT_EQ(outside_other, 0) << "something of the board outside the safe circle";
+  EXPECT_GT(outside_blue, 0);
+  EXPECT_GT(inside_hex, 512 * 512 / 8) << "the board fills the safe circle well";
 }
 
 TEST(IconsTool, WithoutAFolderItSaysHowToRunIt) {

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/kit/draw_state.h"
 #include "platform/screen/screen.h"
@@ -382,6 +383,66 @@ TEST_F(SaveScore, AClosedWindowWhileTheSaveWaitsStillKeepsTheTime) {
   const unsigned char* row0 = bytes.data() + 4;
   EXPECT_STREQ(reinterpret_cast<const char*>(row0 + 12), "Jo");
   EXPECT_EQ(row0[38] | row0[39] << 8, 105);
+}
+
+// Waits as the window and the page do: its keys come through the input
+// feed, and a read the feed finds nothing new for sleeps until more input
+// comes or the seconds move on.
+class WaitingBackend : public qvtest::ScriptedBackend {
+ public:
+  void type_batch(int64_t ms, const std::string& text) {
+    at(ms, [this, text] {
+      for (char ch : text) feed_.push({host::Event::Kind::Key, (unsigned char)ch});
+      batches_++;
+    });
+  }
+
+  void input_read(host::Read what) override {
+    ScriptedBackend::input_read(what);
+    feed_.take(now(), what);
+    if (feed_.nothing_new(what, now(), now() / 1000)) {
+      int64_t second = now() / 1000;
+      uint64_t batches = batches_;
+      while (now() / 1000 == second && batches_ == batches) advance(1);
+      feed_.take(now(), what);
+    }
+    feed_.read_done(what, now() / 1000);
+  }
+
+ private:
+  host::EventFeed feed_{host::Source::Device};
+  uint64_t batches_ = 0;
+};
+
+// A phone's keyboard commits a picked word or a paste at once, and a
+// window's keys can come faster than the game reads them: the entry ends,
+// and the game goes on, as soon as the keys are read, never a second later
+// for each key left over. The keys arrive 50 ms into a second, where a
+// wait for the next second costs the most.
+TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* name;
+  } cases[] = {
+      {"a word of 17 letters at once", "Bartholomewsonian", "Bartholome"},
+      {"the same with Enter after it", "Bartholomewsonian\r", "Bartholome"},
+      {"a short name and Enter", "Ada\r", "Ada"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    WaitingBackend waiting;
+    qvtest::BackendScope inner{waiting};
+    Game = 2;
+    finish_at(1, 0);
+    waiting.advance(1000 - waiting.now() % 1000);
+    int64_t typed_at = waiting.now() + 50;
+    waiting.type_batch(typed_at, c.typed);
+    save_score();
+    EXPECT_STREQ(hi_score[0].best_name[1], c.name);
+    EXPECT_LT(waiting.now() - typed_at, 100) << "virtual ms from the keys to the end of the entry";
+  }
 }
 
 }  // namespace

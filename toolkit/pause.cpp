@@ -9,6 +9,7 @@
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/shown.h"
+#include "toolkit/wait.h"
 
 namespace qv {
 
@@ -69,6 +70,7 @@ void Pause_while_away(int16_t mode) {
   int colour_was = getcolor();
   int16_t shown_was = Dump_shown_screen;
   int16_t x_was = mse_xin, y_was = mse_yin;
+  int16_t waiting_was = Puzzle_waiting;  // no board under the cover to aim at
 
   if (imagesize(0, 0, 639, 349) > sizeof Pausestore) return;
   getlinesettings(&line_was);
@@ -79,10 +81,12 @@ void Pause_while_away(int16_t mode) {
   Draw_cover();
   Dump_paused = 1;
   Dump_shown_screen = SHOWN_PAUSE;
+  Puzzle_waiting = 0;
   Wait_for_return();
   putimage(0, 0, Pausestore, 0);
   Dump_paused = 0;
   Dump_shown_screen = shown_was;
+  Puzzle_waiting = waiting_was;
 
   setlinestyle(line_was.linestyle, line_was.upattern, line_was.thickness);
   setfillstyle(fill_was.pattern, fill_was.color);

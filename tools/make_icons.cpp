@@ -5,8 +5,13 @@
 //
 //   make_icons OUTDIR   OUTDIR/hicolor/NxN/apps/quorvane.png for N in 16 22
 //                       24 32 48 64 128 256 512, and
-//                       OUTDIR/hicolor/scalable/apps/quorvane.svg
+//                       OUTDIR/hicolor/scalable/apps/quorvane.svg;
+//                       for the page's app manifest, OUTDIR/web/quorvane-192.png
+//                       and OUTDIR/web/quorvane-maskable-512.png
 //
+// A maskable icon is cut to any shape a phone likes (a circle, a squircle):
+// its blue fills the whole square and the hexagons keep inside the circle
+// of 80% of its side that every such shape leaves whole.
 // The small sizes show fewer, larger hexagons so that they still read as a
 // honeycomb; the digits appear from 128 pixels up. No libpng: the PNGs come
 // from the plain writer the wasm snapshots use.
@@ -76,14 +81,18 @@ struct Placement {
   double outline;         // outline width in icon pixels
 };
 
-Placement place(const Patch& p, double size) {
+constexpr double MASKABLE_SAFE = 0.8;  // the safe circle's diameter, of the side
+
+Placement place(const Patch& p, double size, bool maskable) {
   Placement pl;
-  pl.margin = size <= 24 ? 0 : std::round(size / 32.0);
-  pl.radius = size * 0.16;
+  pl.margin = size <= 24 || maskable ? 0 : std::round(size / 32.0);
+  pl.radius = maskable ? 0 : size * 0.16;
   Extent e = extent_of(p);
   double inner = size - 2 * pl.margin;
   double fill = size <= 24 ? 0.94 : 0.84;
   pl.scale = std::min(inner * fill / e.width, inner * fill / e.height);
+  // Corners and all, with a little room for the outline.
+  if (maskable) pl.scale = size * MASKABLE_SAFE * 0.96 / std::hypot(e.width, e.height);
   if (size <= 64) {
     // Small: rows a whole number of pixels apart and the edges on pixel
     // middles, so the one-pixel outlines stay sharp.
@@ -133,10 +142,10 @@ struct Picture {
   std::vector<Hex> hexes;
 };
 
-Picture lay_out(const Patch& p, int size) {
+Picture lay_out(const Patch& p, int size, bool maskable = false) {
   Picture pic;
   pic.size = size;
-  pic.pl = place(p, size);
+  pic.pl = place(p, size, maskable);
   const Placement& pl = pic.pl;
   for (int r = 0; r < p.rows; r++)
     for (int c = 0; c < p.columns; c++) {
@@ -286,6 +295,11 @@ bool write_file(const fs::path& path, const std::string& bytes) {
   return true;
 }
 
+bool write_png(const fs::path& path, const Picture& pic) {
+  std::vector<uint8_t> png = qv::headless::plain_png_rgba(pic.size, pic.size, render(pic).data());
+  return write_file(path, std::string(png.begin(), png.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,11 +309,13 @@ int main(int argc, char** argv) {
   }
   fs::path theme = fs::path(argv[1]) / "hicolor";
   for (int size : SIZES) {
-    Picture pic = lay_out(patch_for(size), size);
-    std::vector<uint8_t> png = qv::headless::plain_png_rgba(size, size, render(pic).data());
     std::string name = std::to_string(size) + "x" + std::to_string(size);
-    if (!write_file(theme / name / "apps" / "quorvane.png", std::string(png.begin(), png.end()))) return 1;
+    if (!write_png(theme / name / "apps" / "quorvane.png", lay_out(patch_for(size), size))) return 1;
   }
   if (!write_file(theme / "scalable" / "apps" / "quorvane.svg", svg_of(lay_out(LARGE, 256)))) return 1;
+  // A phone's home screen wants 192 pixels (not a size of the desktop's theme).
+  fs::path web = fs::path(argv[1]) / "web";
+  if (!write_png(web / "quorvane-192.png", lay_out(LARGE, 192))) return 1;
+  if (!write_png(web / "quorvane-maskable-512.png", lay_out(LARGE, 512, true))) return 1;
   return 0;
 }

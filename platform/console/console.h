@@ -17,6 +17,10 @@ int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Keyboard: DOS codes; an extended key reads as 0, then its second code.
 int kbhit(void);
 int getch(void);
+// Whether a key is waiting, as kbhit tells, but without a read of its own:
+// for a loop whose reads of the mouse take the keys in as they come, and
+// whose press must be judged where the last reading of the position left it.
+int key_pending(void);
 
 void delay(unsigned milliseconds);
 // A pause that a key or a mouse button ends early: keys typed before it are

@@ -14,10 +14,13 @@ int kbhit(void) {
   return host::key_waiting() ? 1 : 0;
 }
 
+int key_pending(void) { return host::key_waiting() ? 1 : 0; }
+
+// A key already waiting is taken at once, as from the keyboard's buffer:
+// a read here could take in a mouse change that belongs to the next look at
+// the mouse.
 int getch(void) {
-  do {
-    host::backend().input_read(host::Read::Keyboard);
-  } while (!host::key_waiting());
+  while (!host::key_waiting()) host::backend().input_read(host::Read::Keyboard);
   return host::take_key();
 }
 

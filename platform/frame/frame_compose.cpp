@@ -14,7 +14,7 @@ bool text_has_blink() {
   return false;
 }
 
-void compose_frame(Frame& frame, bool blink_on) {
+void compose_frame(Frame& frame, bool blink_on, bool without_pointer) {
   uint32_t colours[16];
   if (screen::mode == screen::Mode::Graphics) {
     for (int i = 0; i < 16; i++) colours[i] = 0xFF000000u | screen::ega_rgb(screen::palette[i]);
@@ -22,7 +22,7 @@ void compose_frame(Frame& frame, bool blink_on) {
     frame.h = screen::HEIGHT;
     for (int y = 0; y < frame.h; y++)
       for (int x = 0; x < frame.w; x++) frame.px[y * frame.w + x] = colours[screen::pixels[y][x] & 15];
-    if (screen::pointer_shown) draw_pointer_arrow(frame, screen::pointer_x, screen::pointer_y);
+    if (screen::pointer_shown && !without_pointer) draw_pointer_arrow(frame, screen::pointer_x, screen::pointer_y);
     return;
   }
   // The text screen has no pointer: the game hides it before leaving graphics.

@@ -24,8 +24,9 @@ constexpr int BLINK_HALF_PERIOD_MS = 267;
 bool text_has_blink();
 
 // Fill the frame from what is on show now. The pointer goes into the frame
-// only, never into the page the game reads back.
-void compose_frame(Frame& frame, bool blink_on);
+// only, never into the page the game reads back; without_pointer leaves it
+// out even when the game shows it (the page played by touch).
+void compose_frame(Frame& frame, bool blink_on, bool without_pointer = false);
 
 // Fill part of a graphics frame (already the page's size) from the page,
 // without the pointer: for redrawing only what the kit reports changed.

@@ -24,7 +24,7 @@ bool EventFeed::take(int64_t now, std::optional<Read> by) {
   while (!queue_.empty()) {
     Event e = queue_.front();
     if (by && is_button(e)) {
-      if (e.kind == Event::Kind::Up && now < press_time_[e.a] + min_hold_ms_) break;
+      if (e.kind == Event::Kind::Up && release_waits(e, now)) break;
       if (moved) break;  // the next read takes it, after the game has read the position
     }
     queue_.pop_front();
@@ -49,7 +49,10 @@ void EventFeed::hand_over(const Event& e, int64_t now, std::optional<Read> /*by*
     case Event::Kind::Up: {
       if (!is_button(e)) break;
       bool down = e.kind == Event::Kind::Down;
-      if (down && !((mouse.buttons >> e.a) & 1)) press_time_[e.a] = now;
+      if (down && !((mouse.buttons >> e.a) & 1)) {
+        press_time_[e.a] = now;
+        unseen_[e.a] = true;
+      }
       mouse_button(e.a, down);
       break;
     }
@@ -60,11 +63,17 @@ void EventFeed::hand_over(const Event& e, int64_t now, std::optional<Read> /*by*
   }
 }
 
+bool EventFeed::release_waits(const Event& up, int64_t now) const {
+  if (up.b == Event::NO_HOLD && !unseen_[up.a]) return false;
+  return now < press_time_[up.a] + min_hold_ms_;
+}
+
 int64_t EventFeed::next_due() const {
   if (queue_.empty()) return -1;
   const Event& e = queue_.front();
-  if (e.kind == Event::Kind::Up && is_button(e) && min_hold_ms_ > 0) return press_time_[e.a] + min_hold_ms_;
-  return -1;
+  if (e.kind != Event::Kind::Up || !is_button(e) || min_hold_ms_ == 0) return -1;
+  if (e.b == Event::NO_HOLD && !unseen_[e.a]) return -1;
+  return press_time_[e.a] + min_hold_ms_;
 }
 
 bool EventFeed::close_waiting() const {
@@ -92,15 +101,23 @@ void EventFeed::queued_position(int& x, int& y) const {
     }
 }
 
-EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const { return Seen{changes_, screen::serial, wall_second}; }
+EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const {
+  return Seen{changes_, screen::serial, wall_second, keys_taken()};
+}
 
 bool EventFeed::nothing_new(Read what, int64_t now, int64_t wall_second) const {
+  if (what == Read::Keyboard && key_waiting()) return false;
   if (!(seen_now(wall_second) == seen_[(int)what])) return false;
   if (queue_.empty()) return true;
   int64_t due = next_due();
   return due >= 0 && now < due;  // only an event waiting for its time is queued
 }
 
-void EventFeed::read_done(Read what, int64_t wall_second) { seen_[(int)what] = seen_now(wall_second); }
+void EventFeed::read_done(Read what, int64_t wall_second) {
+  seen_[(int)what] = seen_now(wall_second);
+  // The game knows the buttons as they are now, the press among them.
+  if (what == Read::Buttons)
+    for (bool& u : unseen_) u = false;
+}
 
 }  // namespace qv::host

@@ -13,9 +13,12 @@ namespace qv::host {
 struct Event {
   enum class Kind { Move, Down, Up, Key, ExtendedKey, Focus, Close };
   Kind kind;
-  // Move: page x, y; Down, Up: button 0 left, 1 right, 2 middle; Key,
-  // ExtendedKey: the DOS code; Focus: 1 away, 0 back; Close: nothing.
+  // Move: page x, y; Down, Up: button 0 left, 1 right, 2 middle, and for Up
+  // b = NO_HOLD when its press needs no hold (the button was held all along:
+  // a finger aiming through the page's loupe); Key, ExtendedKey: the DOS
+  // code; Focus: 1 away, 0 back; Close: nothing.
   int a = 0, b = 0;
+  static constexpr int NO_HOLD = 1;
 };
 
 // Where the events come from, which says how far their times can be trusted.
@@ -36,7 +39,8 @@ enum class Source {
 // reads the buttons, takes everything due. From a device a release also
 // waits until its press has been down MIN_HOLD_MS, so a quick click whose
 // press and release arrive together (a touchpad tap, a scripted click) is
-// still seen as held.
+// still seen as held; a release marked NO_HOLD waits only until a read of
+// the buttons has seen its press, so the game answers it at once.
 class EventFeed {
  public:
   static constexpr int64_t MIN_HOLD_MS = 50;
@@ -64,8 +68,11 @@ class EventFeed {
 
   // Whether a read of this kind would find nothing new: nothing pushed or
   // handed over since this kind of read last finished, the same screen,
-  // the same second of the wall clock, and nothing queued it could take
-  // now. Only then may a backend sleep in the read. A polling loop makes
+  // the same second of the wall clock, no key taken, and nothing queued it
+  // could take now; for a keyboard read also no key queued (a name typed
+  // faster than the game reads it, or committed whole by a phone's
+  // keyboard, must not wait a second a key; nor the loop that empties the
+  // queue, after the key it took). Only then may a backend sleep in the read. A polling loop makes
   // several kinds of read in turn, so each kind must see every change
   // before a read of that kind may wait: a read that slept on a press the
   // read before had taken would show it up to a second late.
@@ -80,14 +87,17 @@ class EventFeed {
   struct Seen {
     uint64_t changes = 0, serial = 0;
     int64_t second = -1;
+    uint64_t keys_taken = 0;
     bool operator==(const Seen&) const = default;
   };
+  bool release_waits(const Event& up, int64_t now) const;
   Seen seen_now(int64_t wall_second) const;
 
   int64_t min_hold_ms_;
   std::deque<Event> queue_;
   int64_t press_time_[3] = {0, 0, 0};
-  uint64_t changes_ = 0;  // events pushed or handed over, ever
+  bool unseen_[3] = {false, false, false};  // pressed, and no read of the buttons done since
+  uint64_t changes_ = 0;                    // events pushed or handed over, ever
   Seen seen_[READ_KINDS];
 };
 

@@ -26,6 +26,7 @@ class QuietBackend : public VirtualClockBackend {
 QuietBackend quiet;
 Backend* current = &quiet;
 std::deque<int> keys;
+uint64_t taken = 0;
 void (*close_hook)(void) = nullptr;
 
 }  // namespace
@@ -34,6 +35,7 @@ Mouse mouse;
 bool seed_given = false;
 bool away = false;
 bool dos_clock = false;
+bool dos = false;
 uint32_t seed_value = 0;
 uint64_t resume_draws = 0;
 int resume_clock_second = -1;
@@ -54,9 +56,14 @@ int take_key() {
   if (keys.empty()) return 0;
   int k = keys.front();
   keys.pop_front();
+  taken++;
   return k;
 }
-void clear_keys() { keys.clear(); }
+void clear_keys() {
+  taken += keys.size();
+  keys.clear();
+}
+uint64_t keys_taken() { return taken; }
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {

@@ -1,7 +1,7 @@
 // What the game asks of the host beyond the kit, the console and the mouse
 // driver: a seed from the command line, a hook run when the program is
-// closed from outside (the window, Ctrl+C, a script), and whether the
-// window is away.
+// closed from outside (the window, Ctrl+C, a script), whether the window is
+// away, and whether the game is to behave as on DOS.
 #pragma once
 #include <cstdint>
 
@@ -30,8 +30,13 @@ void set_close_hook(void (*hook)(void));
 // while the program reads input or pauses.
 extern bool away;
 
-// Set from --dos-clock: a puzzle's clock runs on while the window is away,
-// as on DOS, and nothing covers the board.
+// Set from --dos-clock (and by --dos): a puzzle's clock runs on while the
+// window is away, as on DOS, and nothing covers the board.
 extern bool dos_clock;
+
+// Set from --dos: what the port adds to the DOS game's behaviour is left
+// out, short of the mended faults: keys do nothing on the menu and in play,
+// and the splash's pause cannot be cut short (the clock is dos_clock's).
+extern bool dos;
 
 }  // namespace qv::host

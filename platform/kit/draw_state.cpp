@@ -1,4 +1,4 @@
-// The kit's drawing state, the palette calls and reading a pixel.
+// The kit's drawing state, the palette calls and single pixels.
 #include <cstring>
 
 #include "platform/kit/draw_state.h"
@@ -85,6 +85,11 @@ void gettextsettings(struct textsettingstype* texttypeinfo) {
   texttypeinfo->charsize = kit::text_size;
   texttypeinfo->horiz = kit::text_hjust;
   texttypeinfo->vert = kit::text_vjust;
+}
+
+void putpixel(int x, int y, int color) {
+  kit::plot(x, y, color);
+  kit::report_drawn();
 }
 
 unsigned getpixel(int x, int y) { return kit::on_page(x, y) ? screen::pixels[y][x] : 0u; }

@@ -72,6 +72,8 @@ void getlinesettings(struct linesettingstype* lineinfo);
 void getfillsettings(struct fillsettingstype* fillinfo);
 void gettextsettings(struct textsettingstype* texttypeinfo);
 
+// One pixel in colour & 15, dropped off the page (the keys' cursor draws so).
+void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);

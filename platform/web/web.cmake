@@ -72,6 +72,7 @@ set(QV_WEB_MANIFEST ${CMAKE_SOURCE_DIR}/platform/web/quorvane.webmanifest)
 add_custom_command(TARGET quorvane_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${QV_ICONS}/hicolor ${QV_WEB_SITE}/icons/hicolor
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${QV_WEB_SITE}/LICENSE
-  COMMAND ${QV_NODE} ${QV_WEB_FINISH} ${QV_WEB_SITE} ${QV_WEB_WORKER} ${QV_WEB_MANIFEST}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QV_ICONS}/web ${QV_WEB_SITE}/icons
+  COMMAND ${QV_NODE} ${QV_WEB_FINISH} ${QV_WEB_SITE} ${QV_WEB_WORKER} ${QV_WEB_MANIFEST} ${PROJECT_VERSION}
   COMMENT "Finishing the site: the wasm for file://, the manifest, the service worker")
 set_property(TARGET quorvane_web APPEND PROPERTY LINK_DEPENDS "${QV_WEB_FINISH};${QV_WEB_WORKER};${QV_WEB_MANIFEST}")

@@ -26,7 +26,7 @@ constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
 
 class WebBackend : public host::Backend {
  public:
-  WebBackend(const char* saved_file, bool (*text_entry)()) : saved_file_(saved_file), text_entry_(text_entry) {
+  WebBackend(const char* saved_file, const GameState& game) : saved_file_(saved_file), game_(game) {
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -45,11 +45,7 @@ class WebBackend : public host::Backend {
 
   void input_read(host::Read what) override {
     if (!opened_) return;
-    bool typing = text_entry_ && text_entry_();
-    if (typing != typing_) {
-      typing_ = typing;
-      qv_js_text_entry(typing);
-    }
+    tell_page();
     take_events();
     int64_t now = now_ms();
     feed_.take(now, what);
@@ -102,6 +98,7 @@ class WebBackend : public host::Backend {
     finished_ = true;
     if (opened_ && dirty(now_ms())) present(now_ms());
     if (typing_) qv_js_text_entry(0);
+    qv_js_in_puzzle(0);
     qv_js_persist_saved(saved_file_.c_str());
     qv_js_finished(status);
   }
@@ -115,12 +112,33 @@ class WebBackend : public host::Backend {
       switch (kind) {
         case 1: feed_.push({host::Event::Kind::Move, a, b}); break;
         case 2: feed_.push({host::Event::Kind::Down, a, 0}); break;
-        case 3: feed_.push({host::Event::Kind::Up, a, 0}); break;
+        case 3: feed_.push({host::Event::Kind::Up, a, b}); break;
         case 4: feed_.push({host::Event::Kind::Key, a, 0}); break;
         case 5: feed_.push({host::Event::Kind::ExtendedKey, a, 0}); break;
         case 6: feed_.push({host::Event::Kind::Focus, a, 0}); break;
+        case 7: touch_ = a != 0; break;
         default: break;
       }
+    }
+  }
+
+  // What the page does differently by what the game is doing, told on a
+  // change.
+  void tell_page() {
+    bool typing = game_.text_entry && game_.text_entry();
+    if (typing != typing_) {
+      typing_ = typing;
+      qv_js_text_entry(typing);
+    }
+    int aim = game_.aim_rows ? game_.aim_rows() : 0;
+    if (aim != aim_) {
+      aim_ = aim;
+      qv_js_aim(aim);
+    }
+    int playing = game_.in_puzzle && game_.in_puzzle() ? 1 : 0;
+    if (playing != in_puzzle_) {
+      in_puzzle_ = playing;
+      qv_js_in_puzzle(playing);
     }
   }
 
@@ -135,7 +153,7 @@ class WebBackend : public host::Backend {
   bool text_blinks() const { return screen::mode == screen::Mode::Text && frame::text_has_blink(); }
 
   bool dirty(int64_t now) const {
-    if (screen::serial != shown_serial_) return true;
+    if (screen::serial != shown_serial_ || touch_ != shown_touch_) return true;
     return text_blinks() && frame::blink_visible(now) != shown_blink_;
   }
 
@@ -156,8 +174,11 @@ class WebBackend : public host::Backend {
 
   void present(int64_t now) {
     shown_blink_ = frame::blink_visible(now);
-    frame::compose_frame(frame_, shown_blink_);
+    // A finger has no arrow: it would sit on the square last tapped and
+    // cover its digit. The first mouse move brings it back.
+    frame::compose_frame(frame_, shown_blink_, touch_);
     shown_serial_ = screen::serial;
+    shown_touch_ = touch_;
     // The canvas wants the bytes R, G, B, A; the frame holds 0xAARRGGBB.
     int n = frame_.w * frame_.h;
     for (int i = 0; i < n; i++) {
@@ -170,8 +191,10 @@ class WebBackend : public host::Backend {
   static int64_t wall_second() { return (int64_t)(qv_js_epoch_ms() / 1000); }
 
   std::string saved_file_;
-  bool (*text_entry_)();
+  GameState game_;
+  int aim_ = 0, in_puzzle_ = -1;
   bool opened_ = false, finished_ = false, typing_ = false;
+  bool touch_ = false, shown_touch_ = false;  // the input is a finger: no arrow drawn
   host::EventFeed feed_{host::Source::Device};
   uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
@@ -182,8 +205,8 @@ class WebBackend : public host::Backend {
 
 }  // namespace
 
-std::unique_ptr<host::Backend> make_backend(const char* saved_file, bool (*text_entry)()) {
-  return std::make_unique<WebBackend>(saved_file, text_entry);
+std::unique_ptr<host::Backend> make_backend(const char* saved_file, const GameState& game) {
+  return std::make_unique<WebBackend>(saved_file, game);
 }
 
 }  // namespace qv::web

@@ -20,12 +20,20 @@ void qv_js_wait(int ms, int settled);
 // the focus, so that a phone shows its keyboard, or gives it up.
 void qv_js_text_entry(int on);
 
+// The top `rows` rows of the page are a board waiting for a press (0: no
+// board): a finger that touches them aims through the page's loupe.
+void qv_js_aim(int rows);
+
+// A puzzle is being played (1) or not (0).
+void qv_js_in_puzzle(int on);
+
 // Before start-up: whatever the page's address asks of it (no splash).
 void qv_js_before_start(void);
 
 // The next queued event: kind 0 when none, 1 move (a, b = x, y), 2 press,
-// 3 release (a = button), 4 key, 5 extended key (a = code), 6 the page went
-// away (a = 1: hidden or without the focus) or came back (a = 0).
+// 3 release (a = button; b = 1: its press needs no hold), 4 key, 5 extended
+// key (a = code), 6 the page went away (a = 1: hidden or without the focus)
+// or came back (a = 0), 7 the input is now a finger (a = 1) or the mouse (0).
 int qv_js_next_event(int* a, int* b);
 
 // Local time of day and milliseconds since 1970, from the browser's clock.

@@ -1,7 +1,8 @@
 // The page's side of the web backend: the canvas, the mouse, the touches and
-// the keyboard turned into the game's events, the text field a phone types
-// the name into, the browser's clock, the best-times file kept in local
-// storage (and shared with the page's other tabs), and the end of the game.
+// the keyboard turned into the game's events, the loupe a finger aims
+// through, the text field a phone types the name into, the lines under the
+// picture, the browser's clock, the best-times file kept in local storage
+// (and shared with the page's other tabs), and the end of the game.
 mergeInto(LibraryManager.library, {
   $QV__deps: ['$FS'],
   $QV: {
@@ -11,6 +12,7 @@ mergeInto(LibraryManager.library, {
     events: [], wake: null, timer: 0,
     settled: false,                  // waiting for input with nothing pending
     storeKey: 'quorvane.QV1.SAV',
+    buildKey: 'quorvane.build',     // the build the page last started
     storedText: null,                // the stored copy as last read or written
     fileText: null,                  // the file as last read from or stored there, in base64
     savePath: null,
@@ -18,7 +20,16 @@ mergeInto(LibraryManager.library, {
     text: null, textOn: false,       // the name entry's text field
     textMirror: '',                  // the name as the game has it, by its rules
     touchId: null,                   // the finger that is the left button
+    touchInput: false,               // the last input was a finger (the game's arrow is then not drawn)
+    aimRows: 0,                      // the page's top rows that are a board waiting for a press
+    aiming: null,                    // the finger's page point while it aims through the loupe
+    loupe: null,
+    askedWholeScreen: false,
+    finished: false,
     fadeTimer: 0,
+    LOUPE_PX: 132,                   // the loupe's diameter, in CSS pixels
+    LOUPE_ZOOM: 2.5,                 // how much larger than the picture as shown
+    LOUPE_GAP: 36,                   // between the finger's point and the loupe, past a fingertip
 
     push: function(kind, a, b) {
       QV.events.push([kind, a, b]);
@@ -35,8 +46,14 @@ mergeInto(LibraryManager.library, {
     // little to the box, so pixels stay crisp at any size.
     layout: function() {
       if (!QV.canvas) return;
-      var note = document.getElementById('qv-note');
-      QV.stage.style.bottom = (note && !note.hidden ? note.offsetHeight : 0) + 'px';
+      QV.line('turn', QV.phone() && innerHeight > innerWidth ? 'Turn the phone on its side for a larger picture.' : null);
+      // The bar under the picture shows while it holds anything; the stage
+      // (otherwise clear of a home indicator) leaves it its height.
+      var bar = document.getElementById('qv-below');
+      if (bar) {
+        bar.hidden = !bar.children.length;
+        QV.stage.style.bottom = bar.hidden ? '' : bar.offsetHeight + 'px';
+      }
       var sw = QV.stage.clientWidth, sh = QV.stage.clientHeight;
       var w = sw, h = Math.floor(sw * 3 / 4);
       if (h > sh) { h = sh; w = Math.floor(sh * 4 / 3); }
@@ -84,13 +101,108 @@ mergeInto(LibraryManager.library, {
       if (QV.fadeButton) QV.fadeTimer = setTimeout(function() { b.classList.add('qv-faded'); }, 2500);
     },
 
-    // A line of its own under the picture: the stage gives it room.
-    say: function(text) {
-      var note = document.getElementById('qv-note');
-      if (!note) return;
-      note.textContent = text;
-      note.hidden = false;
+    // A line under the picture, by name (text null: the line goes), ahead
+    // of any link there.
+    line: function(id, text) {
+      var bar = document.getElementById('qv-below');
+      if (!bar) return;
+      var p = document.getElementById('qv-line-' + id);
+      if (text === null) {
+        if (p) p.remove();
+        return;
+      }
+      if (!p) {
+        p = document.createElement('p');
+        p.id = 'qv-line-' + id;
+        bar.insertBefore(p, bar.querySelector(':scope > :not(p)'));
+      }
+      p.textContent = text;
+    },
+
+    // The same, with the picture laid out again around the bar.
+    say: function(id, text) {
+      QV.line(id, text);
       QV.layout();
+    },
+
+    // A phone or a tablet: the finger is the pointer.
+    phone: function() { return !!(window.matchMedia && matchMedia('(pointer: coarse)').matches); },
+
+    standalone: function() {
+      return !!(window.matchMedia && (matchMedia('(display-mode: fullscreen)').matches ||
+                                      matchMedia('(display-mode: standalone)').matches));
+    },
+
+    // Held sideways, a phone's first tap asks for the whole screen,
+    // turned that way for good where the browser lets a page lock it.
+    wholeScreen: function() {
+      if (QV.askedWholeScreen || innerWidth <= innerHeight || !QV.phone()) return;
+      QV.askedWholeScreen = true;
+      var root = document.documentElement;
+      if (!root.requestFullscreen || document.fullscreenElement || QV.standalone()) return;
+      root.requestFullscreen({ navigationUI: 'hide' }).then(function() {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      }).catch(function() {});
+    },
+
+    // The game's arrow is drawn for a mouse and left out for a finger.
+    inputIs: function(touch) {
+      if (QV.touchInput === touch) return;
+      QV.touchInput = touch;
+      QV.push(7, touch ? 1 : 0, 0);
+    },
+
+    // The finger now at this event aims at the page pixel under it: the
+    // loupe shows the picture around it, enlarged, with a cross-hair on it.
+    aimAt: function(ev) {
+      var p = QV.pagePoint(ev);
+      QV.aiming = { x: p[0], y: p[1], cx: ev.clientX, cy: ev.clientY };
+      QV.drawLoupe();
+    },
+
+    stopAiming: function() {
+      QV.aiming = null;
+      if (QV.loupe) QV.loupe.hidden = true;
+    },
+
+    // Above the finger, or beside it (towards the middle) where there is no
+    // room above.
+    placeLoupe: function(cx, cy) {
+      var d = QV.LOUPE_PX, gap = QV.LOUPE_GAP, left = cx - d / 2, top = cy - gap - d;
+      if (top < 0) {
+        top = Math.max(0, Math.min(innerHeight - d, cy - d / 2));
+        left = cx < innerWidth / 2 ? cx + gap : cx - gap - d;
+      }
+      QV.loupe.style.left = Math.max(0, Math.min(innerWidth - d, left)) + 'px';
+      QV.loupe.style.top = top + 'px';
+    },
+
+    drawLoupe: function() {
+      var a = QV.aiming, l = QV.loupe;
+      if (!a || !l) return;
+      var d = QV.LOUPE_PX, n = Math.round(d * (window.devicePixelRatio || 1));
+      if (l.width !== n) { l.width = n; l.height = n; }
+      l.style.width = l.style.height = d + 'px';
+      QV.placeLoupe(a.cx, a.cy);
+      l.hidden = false;
+      // The page pixels across the loupe, each way (they are not square).
+      var r = QV.canvas.getBoundingClientRect();
+      var across = d / (QV.LOUPE_ZOOM * r.width / QV.pageW), down = d / (QV.LOUPE_ZOOM * r.height / QV.pageH);
+      var g = l.getContext('2d');
+      g.imageSmoothingEnabled = false;
+      g.fillStyle = '#000';
+      g.fillRect(0, 0, n, n);
+      g.drawImage(QV.source, a.x + 0.5 - across / 2, a.y + 0.5 - down / 2, across, down, 0, 0, n, n);
+      // The cross-hair leaves the pixel it marks in sight.
+      var c = n / 2, arm = n * 0.2, gap = n * 0.05, w = Math.max(1, Math.round(n / 90));
+      var lines = [[c - arm, c, c - gap, c], [c + gap, c, c + arm, c], [c, c - arm, c, c - gap], [c, c + gap, c, c + arm]];
+      [['#000', 3 * w], ['#ff3030', w]].forEach(function(pen) {
+        g.strokeStyle = pen[0];
+        g.lineWidth = pen[1];
+        g.beginPath();
+        lines.forEach(function(s) { g.moveTo(s[0], s[1]); g.lineTo(s[2], s[3]); });
+        g.stroke();
+      });
     },
 
     draw: function() {
@@ -112,9 +224,19 @@ mergeInto(LibraryManager.library, {
       PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
       F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68
     },
-    plain: { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 },
+    plain: { Enter: 13, Escape: 27, Backspace: 8 },
+
+    // The keys of the page's own buttons and links stay theirs, and Tab
+    // moves the page's focus, in and out of the picture, as on any page.
+    forGame: function(ev) {
+      if (ev.key === 'Tab' || QV.finished) return false;
+      var f = document.activeElement;
+      return !f || f === document.body || f === document.documentElement || f === QV.canvas || f === QV.text;
+    },
 
     onKey: function(ev) {
+      // DEPARTURE: Tab moves the page's focus (DEPARTURES.md, In a browser).
+      if (!QV.forGame(ev)) return;
       // Shortcuts with Ctrl, Alt or Meta belong to the browser; a phone's
       // keyboard composing a word sends its characters as input instead.
       // DEPARTURE: keys with Ctrl, Alt or the system key are the browser's (DEPARTURES.md, In a browser).
@@ -144,7 +266,12 @@ mergeInto(LibraryManager.library, {
 
     onMove: function(ev) {
       QV.showButton();
-      if (ev.pointerType && ev.pointerType !== 'mouse' && ev.pointerId !== QV.touchId) return;
+      if (!ev.pointerType || ev.pointerType === 'mouse') {
+        QV.inputIs(false);
+      } else {
+        if (ev.pointerId !== QV.touchId) return;
+        if (QV.aiming) return QV.aimAt(ev);  // the game hears of it when the finger lifts
+      }
       var p = QV.pagePoint(ev);
       QV.push(1, p[0], p[1]);
     },
@@ -155,7 +282,10 @@ mergeInto(LibraryManager.library, {
       if (QV.onControl(ev)) return;
       var b = QV.button(ev);
       if (b < 0) return;
-      if (ev.type === 'mousedown') ev.preventDefault();  // no text selection, no focus change
+      if (ev.type === 'mousedown') {
+        ev.preventDefault();  // no text selection; the picture takes the keyboard's focus
+        QV.canvas.focus({ preventScroll: true });
+      }
       QV.onMove(ev);
       QV.push(ev.type === 'mousedown' ? 2 : 3, b, 0);
     },
@@ -163,17 +293,35 @@ mergeInto(LibraryManager.library, {
     // The first finger (or a pen) is the left button, from its touch on the
     // stage until it lifts, wherever, or the browser takes it over; stopping
     // its default also stops the mouse events the browser would make up
-    // from it. During the name entry a touch also brings the keyboard back.
+    // from it. On a board waiting for a press the finger aims through the
+    // loupe instead, and presses where it lifts (the release right after:
+    // it was held all along); taken over by the browser, it presses
+    // nothing. During the name entry a touch also brings the keyboard back.
     onTouch: function(ev) {
       if (ev.pointerType === 'mouse') return;
       if (ev.type === 'pointerdown') {
         if (QV.onControl(ev) || !ev.isPrimary || QV.touchId !== null) return;
         ev.preventDefault();
+        QV.inputIs(true);
         if (QV.textOn) QV.text.focus({ preventScroll: true });
+        else QV.canvas.focus({ preventScroll: true });
         QV.touchId = ev.pointerId;
+        // DEPARTURE: a finger aims at a board through the loupe (DEPARTURES.md, In a browser).
+        if (QV.pagePoint(ev)[1] < QV.aimRows) return QV.aimAt(ev);
         QV.onMove(ev);
         QV.push(2, 0, 0);
       } else if (ev.pointerId === QV.touchId) {
+        if (ev.type === 'pointerup') QV.wholeScreen();  // a lift is what lets a page ask for it
+        var a = QV.aiming;
+        if (a) {
+          QV.stopAiming();
+          QV.touchId = null;
+          if (ev.type !== 'pointerup') return;
+          QV.push(1, a.x, a.y);
+          QV.push(2, 0, 0);
+          QV.push(3, 0, 1);
+          return;
+        }
         QV.onMove(ev);
         QV.touchId = null;
         QV.push(3, 0, 0);
@@ -228,7 +376,7 @@ mergeInto(LibraryManager.library, {
     refused: function() {
       if (QV.storageRefused) return;
       QV.storageRefused = true;
-      QV.say('This browser keeps nothing for this page: the best times will last for this visit only.');
+      QV.say('storage', 'This browser keeps nothing for this page: the best times will last for this visit only.');
     },
 
     // Away while the page is hidden or has not the focus; told only on a
@@ -242,6 +390,19 @@ mergeInto(LibraryManager.library, {
       if (away === QV.away) return;
       QV.away = away;
       QV.push(6, away ? 1 : 0, 0);
+    },
+
+    // The first start of a new build says so, once, under the picture.
+    tellUpdate: function() {
+      var build = window.qvBuild, last = null;
+      if (!build || build.charAt(0) === '@') return;  // a page not finished as a site is
+      try {
+        last = localStorage.getItem(QV.buildKey);
+        localStorage.setItem(QV.buildKey, build);
+      } catch (e) {}
+      if (last === null || last === build) return;
+      QV.line('updated', 'Updated to ' + window.qvVersion);
+      setTimeout(function() { QV.say('updated', null); }, 20000);
     },
 
     // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
@@ -272,6 +433,7 @@ mergeInto(LibraryManager.library, {
     QV.stage = document.getElementById('qv-stage') || canvas.parentElement;
     QV.text = document.getElementById('qv-text');
     if (QV.text) QV.text.addEventListener('input', QV.onTextInput);
+    QV.loupe = document.getElementById('qv-loupe');
     QV.ctx = canvas.getContext('2d');
     QV.source = document.createElement('canvas');
     QV.source.width = pageW;
@@ -298,7 +460,9 @@ mergeInto(LibraryManager.library, {
     // For tests: the game is waiting for input, everything it drew is on
     // the canvas, and no event is queued for it.
     Module['qvSettled'] = function() { return QV.settled && !QV.events.length; };
+    QV.tellUpdate();
     QV.layout();
+    canvas.focus({ preventScroll: true });
     return 1;
   },
 
@@ -312,6 +476,7 @@ mergeInto(LibraryManager.library, {
     var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4);
     QV.sctx.putImageData(new ImageData(new Uint8ClampedArray(data), w, h), 0, 0);
     QV.draw();
+    if (QV.aiming) QV.drawLoupe();
   },
 
   // Every wait ends with the stored best times looked at again: another
@@ -339,20 +504,31 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // For tests: the game is waiting for input, everything it drew is on the
-  // canvas, and no event is queued for it.
+  // The name entry has begun or ended: the text field takes the focus, so
+  // that a phone shows its keyboard, or gives it back to the picture.
   qv_js_text_entry__deps: ['$QV'],
   qv_js_text_entry: function(on) {
     QV.textOn = !!on;
     if (!QV.text) return;
     QV.textMirror = '';
     QV.text.value = '';
+    // Out of the accessibility tree but while it takes the name.
     if (on) {
+      QV.text.removeAttribute('aria-hidden');
       QV.placeText();
       QV.text.focus({ preventScroll: true });
     } else {
-      QV.text.blur();
+      QV.text.setAttribute('aria-hidden', 'true');
+      if (document.activeElement === QV.text) QV.canvas.focus({ preventScroll: true });
     }
+  },
+
+  qv_js_aim__deps: ['$QV'],
+  qv_js_aim: function(rows) { QV.aimRows = rows; },
+
+  // A new build of the page waits while a puzzle is being played.
+  qv_js_in_puzzle: function(on) {
+    if (Module.qvFree) Module.qvFree(!on);
   },
 
   // "?no-splash": the page starts at the menu (the game skips a splash
@@ -410,9 +586,13 @@ mergeInto(LibraryManager.library, {
 
   qv_js_finished__deps: ['$QV'],
   qv_js_finished: function(status) {
+    QV.finished = true;
+    QV.stopAiming();
     document.body.classList.remove('qv-playing');
     var ended = document.getElementById('qv-ended');
     if (ended) ended.hidden = false;
+    var again = document.getElementById('qv-again');
+    if (again) again.focus({ preventScroll: true });
     if (Module.onGameEnded) Module.onGameEnded(status);
   }
 });

@@ -172,7 +172,19 @@ void Monkey::apply(const Action& a) {
       host::mouse_button(a.a, true);
       break;
     case Action::Kind::Up: host::mouse_button(a.a, false); break;
-    case Action::Kind::Key: host::push_key(a.a); break;
+    case Action::Kind::Key:
+      // Space and Enter click Dizu 9's square under the keys' cursor. Its
+      // place is the dump's only once the keys before have been read: until
+      // then the monkey holds them back.
+      if ((a.a == ' ' || a.a == 13) && dump_.has("dizu9")) {
+        if (host::key_waiting()) break;
+        if (dump_["dizu9"].has("cursor")) {
+          const Value& at = dump_["dizu9"]["cursor"];
+          presses_.push_back({84 + 30 * (int)at.array[1].integer(), 32 + 22 * (int)at.array[0].integer()});
+        }
+      }
+      host::push_key(a.a);
+      break;
     case Action::Kind::ExtendedKey: host::push_extended_key(a.a); break;
     case Action::Kind::Pause: break;
     case Action::Kind::Focus: host::focus_changed(a.a != 0); break;

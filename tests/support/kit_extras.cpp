@@ -9,11 +9,6 @@
 
 namespace qv {
 
-void putpixel(int x, int y, int color) {
-  kit::plot(x, y, color);
-  kit::report_drawn();
-}
-
 int textwidth(const char* textstring) {
   return textstring ? kit::text_width(reinterpret_cast<const unsigned char*>(textstring)) : 0;
 }

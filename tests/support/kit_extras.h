@@ -6,9 +6,6 @@
 
 namespace qv {
 
-// One pixel in colour & 15, dropped off the page; reported drawn like any
-// kit operation.
-void putpixel(int x, int y, int color);
 // The width and height of the box outtextxy fills with the text in the font
 // and size in force; 0 for no text.
 int textwidth(const char* textstring);

@@ -74,6 +74,7 @@ static void release_everything() {
   host::set_close_hook(nullptr);
   host::away = false;
   host::dos_clock = false;
+  host::dos = false;
 }
 
 BackendScope::BackendScope(host::Backend& backend) {

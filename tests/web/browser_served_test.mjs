@@ -1,46 +1,23 @@
 // The page served by a plain static web server on the loopback address, in
-// headless Chromium: the app manifest (name, icons, display, orientation),
-// the wasm fetched as a file of its own, the service worker registered and
-// keeping the page; then with the server gone and the network cut off, a
-// reload still reaches the menu, and the game ends cleanly.
+// headless Chromium: the app manifest (name, icons for a phone's home
+// screen, display, orientation), the wasm fetched as a file of its own, the
+// service worker registered and keeping the page; then with the server
+// gone and the network cut off, a reload still reaches the menu, and the
+// game ends cleanly.
 //
 //   node browser_served_test.mjs path/to/site/quorvane.html
 // Exit status 77 (skipped) when there is no chromium.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import { menu_drawn, quit_game } from './game_page.mjs';
+import { serve } from './static_host.mjs';
 
 const page_file = process.argv[2];
 skipWithoutChromium();
-const site = path.dirname(path.resolve(page_file));
-
-// What a static host does: the files as they are, with their types.
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
-const served = [];
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-  const file = path.join(site, name);
-  served.push(name);
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-  res.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-let server_open = true;
-const close_server = () => new Promise((resolve) => {
-  server_open = false;
-  server.closeAllConnections();
-  server.close(resolve);
-});
+const host = await serve(path.dirname(path.resolve(page_file)));
+const base = host.base;
+const served = host.names;
 
 const browser = await launch({ width: 1280, height: 720 });
 let p;
@@ -55,7 +32,7 @@ try {
     const icons = [];
     for (const i of m.icons) {
       const r = await fetch(new URL(i.src, link.href));
-      icons.push({ sizes: i.sizes, type: i.type, ok: r.ok, got: r.headers.get('content-type') });
+      icons.push({ sizes: i.sizes, type: i.type, purpose: i.purpose || 'any', ok: r.ok, got: r.headers.get('content-type') });
     }
     return { name: m.name, display: m.display, orientation: m.orientation, start: m.start_url, icons };
   })()`);
@@ -63,14 +40,15 @@ try {
   assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
   assert.equal(manifest.orientation, 'landscape');
   assert.equal(manifest.start, 'quorvane.html');
-  for (const size of ['192x192', '512x512'].filter((s) => manifest.icons.some((i) => i.sizes === s)))
-    assert.ok(manifest.icons.find((i) => i.sizes === size).ok, size);
-  assert.ok(manifest.icons.some((i) => i.sizes === '512x512' && i.type === 'image/png'), 'a 512 pixel icon');
+  // A phone's home screen wants 192 and 512 pixels, and a maskable icon.
+  for (const [size, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']])
+    assert.ok(manifest.icons.some((i) => i.sizes === size && i.type === 'image/png' && i.purpose === purpose),
+      `a ${size} icon, ${purpose}: ${JSON.stringify(manifest.icons)}`);
   for (const i of manifest.icons) assert.ok(i.ok && i.got === i.type, `icon ${i.sizes}: ${JSON.stringify(i)}`);
 
   // The wasm came as a file of its own, not the text copy for disk.
-  assert.ok(served.includes('quorvane.wasm'), 'the wasm fetched: ' + served.join(' '));
-  assert.ok(!served.includes('quorvane.wasm.js'), 'not the copy for disk');
+  assert.ok(served().includes('quorvane.wasm'), 'the wasm fetched: ' + served().join(' '));
+  assert.ok(!served().includes('quorvane.wasm.js'), 'not the copy for disk');
 
   // The service worker keeps the page: it controls it once installed.
   await p.until('the service worker to control the page', () => p.eval(`!!navigator.serviceWorker.controller`), 15000);
@@ -83,7 +61,7 @@ try {
     assert.ok(kept.includes(name), `${name} kept: ${kept.join(' ')}`);
 
   // No server, no network: a reload still plays.
-  await close_server();
+  await host.close();
   await p.send('Network.enable', {});
   await p.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   assert.equal(await p.eval(`fetch('${base}quorvane.html?no-cache=' + Math.random(), { cache: 'no-store' }).then(() => 'fetched', () => 'offline')`),
@@ -93,10 +71,10 @@ try {
   // That failed fetch was the test's own: off the console's record.
   assert.ok(p.problems.slice(said).every((t) => t.includes('not-kept.txt')), p.problems.slice(said).join('\n'));
   p.problems.splice(said);
-  const before = served.length;
+  const before = served().length;
   await p.send('Page.reload', {});
   await menu_drawn(p);
-  assert.equal(served.length, before, 'nothing reached the server');
+  assert.equal(served().length, before, 'nothing reached the server');
   await quit_game(p, (x, y) => p.click(x, y), () => p.key('Enter'));
   p.assertConsoleClean('after the farewell');
   console.log('browser served test passed');
@@ -105,5 +83,5 @@ try {
   throw e;
 } finally {
   await browser.close();
-  if (server_open) await close_server();
+  await host.close();
 }

@@ -11,7 +11,7 @@
 import assert from 'node:assert/strict';
 import { launch, screenAtFailure, skipWithoutChromium } from './chromium.mjs';
 import {
-  dizu9_targets, file_image, file_url, first_dizu9_row, image_entry, menu_drawn, quit_game, stored_image, win_dizu9,
+  below, dizu9_targets, file_image, file_url, first_dizu9_row, image_entry, menu_drawn, quit_game, stored_image, win_dizu9,
 } from './game_page.mjs';
 
 const page_file = process.argv[2];
@@ -28,12 +28,11 @@ async function win_as(p, name) {
   await menu_drawn(p);
 }
 
-const note = (p) => p.eval(`(() => {
-  const n = document.getElementById('qv-note'), c = document.getElementById('qv-canvas');
-  const r = n.getBoundingClientRect(), b = c.getBoundingClientRect();
-  return { shown: !n.hidden, text: n.textContent, below: r.top >= b.bottom - 0.5, lines: r.height < 40,
-           count: document.querySelectorAll('#qv-note').length };
-})()`);
+const note = async (p) => {
+  const bar = await below(p), line = bar.lines.find((l) => l.id === 'qv-line-storage');
+  return { shown: !!line, text: line ? line.text : '', below: bar.below, lines: bar.height < 40,
+           count: bar.lines.filter((l) => l.id === 'qv-line-storage').length };
+};
 
 const browser = await launch({ width: 1280, height: 720 });
 let p;

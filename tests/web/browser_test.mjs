@@ -1,5 +1,6 @@
 // The page in headless Chromium, opened from disk and played with real
 // mouse and key events: the splash, the menu with the game's own pointer,
+// the keyboard's focus on the picture and Tab moving it as on any page,
 // the instruction pages, a Dizu 9 board solved and the name typed, a Vuzo 10
 // turn and its "Quit", the game's "Quit", the farewell and the page's word
 // that the game has ended, with nothing on the console; the best times kept
@@ -48,6 +49,21 @@ try {
   await turn_to(p, { width: 1280, height: 720 });
   const empty_dizu9_row = await first_dizu9_row(p);
 
+  // The picture has the keyboard's focus. Tab leaves it for the page's own
+  // button and Shift+Tab comes back; keys show the focus ring round the
+  // picture, a click does not.
+  const focused = () => p.eval(`document.activeElement.id`);
+  const ring = () => p.eval(`getComputedStyle(document.getElementById('qv-canvas')).outlineStyle`);
+  assert.equal(await focused(), 'qv-canvas');
+  await p.key('Tab');
+  assert.equal(await focused(), 'qv-fullscreen', 'Tab leaves the picture');
+  await p.key('Tab', 8);
+  assert.equal(await focused(), 'qv-canvas', 'Shift+Tab comes back');
+  assert.equal(await ring(), 'solid', 'a focus ring for whoever moves by keys');
+  await p.click(20, 20);
+  assert.equal(await ring(), 'none', 'none after a click');
+  assert.equal(await focused(), 'qv-canvas', 'a click gives the picture the focus');
+
   // The game's own pointer follows the mouse.
   await p.moveTo(40, 290);
   await p.until('the pointer at (40,290)', async () => (await p.pixel(41, 293)) === WHITE);
@@ -95,9 +111,13 @@ try {
   await p.click(300, 200);
   await menu_drawn(p);
 
-  // "Quit": the farewell, closed by a key; the console stays clean.
+  // "Quit": the farewell, closed by a key; the console stays clean. The
+  // page's "Play again" then has the focus, and Tab is the page's again.
   await quit_game(p, (x, y) => p.click(x, y), () => p.key('Enter'));
   p.assertConsoleClean('after the farewell');
+  assert.equal(await focused(), 'qv-again');
+  await p.key('Tab');
+  assert.notEqual(await focused(), 'qv-again', 'Tab moves on after the farewell');
 
   // ---- The next visit shows the times stored, and leaves them as they were.
   p = await browser.openPage(quick_url);

@@ -189,6 +189,19 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  // A finger put down at the first point of the viewport (CSS pixels),
+  // slid through the others, and lifted where it last was.
+  async touchPath(points, stepMs = 40) {
+    const [first, ...rest] = points;
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: first[0], y: first[1] }] });
+    for (const [x, y] of rest) {
+      await sleep(stepMs);
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    }
+    await sleep(stepMs);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
   // A tap at a point of the viewport (CSS pixels), wherever the game is.
   async tapClient(cx, cy, holdMs = 120) {
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
@@ -207,15 +220,16 @@ export class Page {
     await this.mouse('mouseMoved', cx, cy, { button: 'none' });
   }
 
-  // One key as a keyboard sends it: 'Enter', 'Backspace' or a character.
-  async key(k) {
+  // One key as a keyboard sends it: 'Enter', 'Backspace' or a character;
+  // modifiers as the protocol counts them (8: Shift).
+  async key(k, modifiers = 0) {
     const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''] };
     let code, text;
     if (special[k]) [code, text] = special[k];
     else { text = k; code = k.toUpperCase().charCodeAt(0); }
-    await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key: k, text,
+    await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key: k, text, modifiers,
       windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key: k, windowsVirtualKeyCode: code,
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key: k, modifiers, windowsVirtualKeyCode: code,
       nativeVirtualKeyCode: code });
   }
 

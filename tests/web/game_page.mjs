@@ -19,31 +19,61 @@ export function file_url(page_file, query = '') {
   return 'file://' + path.resolve(page_file) + query;
 }
 
-// The Dizu 9 board a seed deals, from the headless runner (the same game
-// in every build), and its targets: interior squares whose 3x3 block holds
-// nine different numbers.
-export function dizu9_targets(runner, seed = 4242) {
+// The dump of a headless run of the runner (the same game in every build)
+// from start-up with this seed through the script's lines.
+export function headless_dump(runner, seed, lines) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-board-'));
   try {
-    fs.writeFileSync(path.join(dir, 'script'), 'wait 100\nclick 320 132\nwait 500\ndump board.json\n');
+    fs.writeFileSync(path.join(dir, 'script'), ['wait 100', ...lines, 'dump board.json', ''].join('\n'));
     execFileSync(process.execPath, [path.resolve(runner), '--headless', '--script', 'script', '--seed', String(seed)], { cwd: dir, stdio: 'ignore' });
-    const v = JSON.parse(fs.readFileSync(path.join(dir, 'board.json'), 'utf8')).dizu9.values;  // [row][column]
-    const targets = [];
-    for (let r = 1; r < 10; r++)
-      for (let c = 1; c < 15; c++) {
-        const block = new Set();
-        for (let dr = -1; dr <= 1; dr++) for (let dc = -1; dc <= 1; dc++) block.add(v[r + dr][c + dc]);
-        if (block.size === 9) targets.push([c, r]);
-      }
-    return targets;
+    return JSON.parse(fs.readFileSync(path.join(dir, 'board.json'), 'utf8'));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+// The Dizu 9 board a seed deals first, and its targets: interior squares
+// whose 3x3 block holds nine different numbers.
+export function dizu9_targets(runner, seed = 4242) {
+  const v = headless_dump(runner, seed, ['click 320 132', 'wait 500']).dizu9.values;  // [row][column]
+  const targets = [];
+  for (let r = 1; r < 10; r++)
+    for (let c = 1; c < 15; c++) {
+      const block = new Set();
+      for (let dr = -1; dr <= 1; dr++) for (let dc = -1; dc <= 1; dc++) block.add(v[r + dr][c + dc]);
+      if (block.size === 9) targets.push([c, r]);
+    }
+  return targets;
+}
+
+// The Dari 8 board a seed deals first: the hexes of its cheapest path, as
+// its solution shows them selected.
+export function dari8_path(runner, seed = 4242) {
+  return headless_dump(runner, seed, ['click 160 132', 'wait 500', 'click 590 335', 'wait 5000']).dari8.selected;
+}
+
+// The Vuzo 10 dial a seed deals first: how far each ring is turned.
+export function vuzo10_offsets(runner, seed = 4242) {
+  return headless_dump(runner, seed, ['click 480 132', 'wait 500']).vuzo10.offsets;
+}
+
 // Square (c, r) of the Dizu 9 board, away from its digit and outline.
 export const square = (c, r) => [86 + 30 * c, 35 + 22 * r];
 // Beside it: off the pointer's tip, which stands on a square just pressed.
 export const beside = (c, r) => [square(c, r)[0] - 3, square(c, r)[1] - 3];
+
+// Hex i (1 to 187, row by row) of the Dari 8 board: a point inside it,
+// left of its digit, and one beside that to look at its fill.
+const hex_anchor = (i) => {
+  const r = Math.floor((i - 1) / 17), c = (i - 1) % 17;
+  return [85 + 27 * c, 40 + 20 * r + (c % 2 ? -5 : 5)];
+};
+export const hex_point = (i) => [hex_anchor(i)[0] + 8, hex_anchor(i)[1]];
+export const hex_fill_point = (i) => [hex_anchor(i)[0] + 5, hex_anchor(i)[1]];
+
+// The ring buttons of Vuzo 10: ring r turned one way (left-hand button) or
+// the other.
+export const ring_button = (r, left) => [[85, 97], [75, 132], [75, 167], [85, 202]][r - 1].map((v, k) => k === 0 && !left ? 640 - v : v);
 
 // A stored best-times image: "Q&V", version 1, ten rows of three names and
 // three times, the sum of the 24 ranked times. Row 0 of Dari 8 holds ADA in
@@ -140,12 +170,58 @@ export async function check_dizu9(p, press) {
 }
 
 // From the menu, a Dizu 9 board solved with press(x, y) on every target
-// and on "Check", up to the name entry.
-export async function win_dizu9(p, targets, press) {
+// and button(x, y) on "Check", up to the name entry.
+export async function win_dizu9(p, targets, press, button = press) {
   assert.ok(targets.length > 0, 'the seed deals a board with targets');
-  await open_dizu9(p, press);
+  await open_dizu9(p, button);
   for (const target of targets) await mark_square(p, target, press);
-  await check_dizu9(p, press);
+  await check_dizu9(p, button);
+}
+
+// A finger's press through the loupe on page pixel (x, y): it lands 35
+// pixels below, on another square, hexagon or ring button (where a plain
+// press would go), slides onto it and lifts there.
+export async function aim_tap(p, x, y) {
+  const [cx, cy] = await p.clientPoint(x, y), [, ly] = await p.clientPoint(x, y + 35);
+  await p.touchPath([[cx, ly], [cx, (cy + ly) / 2], [cx, cy]]);
+}
+
+// The name entry is up: the page's text field has the focus.
+export async function name_entry_up(p, timeoutMs = 10000) {
+  await p.settle('the name entry', async () => (await p.eval(`document.activeElement && document.activeElement.id`)) === 'qv-text',
+    timeoutMs);
+}
+
+// From the menu, a Dari 8 board solved: press(x, y) on every hex of the
+// path, button(x, y) on the puzzle's and the menu's buttons, up to the name
+// entry.
+export async function win_dari8(p, path, press, button = press) {
+  await button(160, 132);
+  await p.settle('the Dari 8 board', async () => (await p.pixel(92, 45)) === WHITE && (await p.pixel(300, 330)) === GREY);
+  for (const hex of path) {
+    await press(...hex_point(hex));
+    await p.until(`hex ${hex} selected`, async () => (await p.pixel(...hex_fill_point(hex))) === MARKED);
+  }
+  await button(500, 335);
+  await name_entry_up(p);
+}
+
+// From the menu, a Vuzo 10 dial solved: each ring turned home the shorter
+// way by press(x, y) on its buttons, then "Check" by button(x, y), up to
+// the name entry.
+export async function win_vuzo10(p, offsets, press, button = press) {
+  await button(480, 132);
+  await p.settle('the dial', async () => (await p.pixel(85, 97)) !== BLUE_BG && !(await menu_shown(p)));
+  for (let r = 1; r <= 4; r++) {
+    const a = offsets[r - 1], left = a <= 2 * r;
+    for (let n = 0; n < (left ? a : 4 * r - a); n++) {
+      const dial = await region(p, 160, 20, 480, 280);
+      await press(...ring_button(r, left));
+      await p.settle(`ring ${r} to turn`, async () => (await region(p, 160, 20, 480, 280)) !== dial);
+    }
+  }
+  await button(500, 335);
+  await name_entry_up(p);
 }
 
 // From the menu: "Quit" pressed with press(x, y), the farewell (a text
@@ -170,10 +246,24 @@ export async function quit_game(p, press, end) {
 // for it: the largest 4:3 box.
 export async function turn_to(p, view) {
   await p.view(view);
-  const { width: w, height: h } = view;
-  await p.until(`the page at ${w} x ${h}`, async () => (await p.eval(`innerWidth`)) === w &&
-    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
-    Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1, 3000);
+  const { width: w } = view;
+  await p.until(`the page at ${w} x ${view.height}`, async () => {
+    if ((await p.eval(`innerWidth`)) !== w) return false;
+    const h = view.height - (await below(p)).height;
+    return Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().width`)) - Math.min(w, h * 4 / 3)) <= 1 &&
+      Math.abs((await p.eval(`document.getElementById('qv-canvas').getBoundingClientRect().height`)) - Math.min(h, w * 3 / 4)) <= 1;
+  }, 3000);
+}
+
+// The bar under the picture: whether it shows, its lines (id and text),
+// whether it lies wholly below the picture, and its height.
+export async function below(p) {
+  return p.eval(`(() => {
+    const bar = document.getElementById('qv-below'), r = bar.getBoundingClientRect();
+    const b = document.getElementById('qv-canvas').getBoundingClientRect();
+    return { shown: !bar.hidden, below: bar.hidden || r.top >= b.bottom - 0.5, height: bar.hidden ? 0 : r.height,
+             lines: Array.from(bar.querySelectorAll('p'), (l) => ({ id: l.id, text: l.textContent })) };
+  })()`);
 }
 
 // The canvas's box in the viewport, the fullscreen button's, and what the
@@ -197,11 +287,14 @@ export async function page_box(p) {
 // scrolls or selects. Says whether the fullscreen button is over the
 // picture (it must then fade out: see button_fades).
 export async function assert_letterboxed(p, width, height, scale = 1) {
-  const box = await page_box(p);
-  const w = Math.min(width, Math.floor(height * 4 / 3)), h = Math.min(height, Math.floor(width * 3 / 4));
+  const box = await page_box(p), bar = await below(p);
+  // Above the bar under the picture, when it shows.
+  const room = height - bar.height;
+  const w = Math.min(width, Math.floor(room * 4 / 3)), h = Math.min(room, Math.floor(width * 3 / 4));
   assert.deepEqual([box.vw, box.vh], [width, height], 'the viewport');
+  assert.ok(bar.below, 'the bar under the picture');
   assert.ok(Math.abs(box.w - w) <= 1 && Math.abs(box.h - h) <= 1, `a ${w} x ${h} box: ${box.w} x ${box.h}`);
-  assert.ok(Math.abs(box.left - (width - box.w) / 2) <= 1 && Math.abs(box.top - (height - box.h) / 2) <= 1, 'centred');
+  assert.ok(Math.abs(box.left - (width - box.w) / 2) <= 1 && Math.abs(box.top - (room - box.h) / 2) <= 1, 'centred');
   assert.equal(box.cw % 640, 0);
   assert.equal(box.ch % 350, 0);
   assert.ok(box.cw >= box.w * scale - 1 && box.ch >= box.h * scale - 1, 'drawn at least at the shown size');

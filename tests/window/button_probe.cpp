@@ -1,7 +1,8 @@
 // The game's start-up and one menu button ("Dizu 9") in the real window,
 // pressed as often as anyone likes: the window tests and the press timing
 // benchmark hold it and watch its bevel. With "clock" a puzzle's clock runs
-// as in a puzzle's polling loop and while the button is held.
+// as in a puzzle's polling loop and while the button is held. The key "2"
+// presses it too, as on the menu, for the key's timing beside a click's.
 #include <cstring>
 
 #include "frame/frame.h"
@@ -10,6 +11,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/clock.h"
 #include "toolkit/game.h"
+#include "toolkit/keys.h"
 #include "toolkit/kit.h"
 #include "toolkit/wait.h"
 
@@ -26,7 +28,8 @@ int main(int argc, char** argv) {
   }
   // Ends when the window is closed.
   for (;;) {
-    qv::Wait_press(clock ? qv::WAIT_CLOCK : qv::WAIT_NO_CLOCK);
+    int16_t key = qv::Wait_press_or_key(clock ? qv::WAIT_CLOCK : qv::WAIT_NO_CLOCK);
+    if (key != 0 && !(key == '2' && qv::Key_press_button(qv::BTN_DIZU9))) continue;
     qv::Check_button(qv::BTN_DIZU9);
   }
 }

@@ -1,7 +1,7 @@
 // A tiny X client for the window tests: asks a window to close the way a
 // window manager would (WM_DELETE_WINDOW), saves what a window shows as a
 // PNG so a test or a person can look at it, and times how fast a held
-// mouse button shows on screen.
+// mouse button, or a key, shows on screen.
 //
 //   x_window_tool close WINDOW_ID
 //   x_window_tool snap WINDOW_ID OUT.png
@@ -19,6 +19,10 @@
 //       where DOWN and UP are the RRGGBB colours PROBE shows while the
 //       button is held and after it is let go, held_ok is 1 when PROBE kept
 //       DOWN until the release, and -1 stands for "never within 3 s".
+//   x_window_tool keys WINDOW_ID KEYSYM PROBE_X PROBE_Y DOWN UP PHASE...
+//       the same for a key (an X keysym name such as "2"), pressed and let
+//       go at once, as a tap on it: prints one line per key:
+//         phase_ms key_to_DOWN_ms DOWN_to_UP_ms
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -187,6 +191,38 @@ int time_presses(Display* dpy, Window win, int argc, char** argv) {
   return 0;
 }
 
+int time_keys(Display* dpy, Window win, int argc, char** argv) {
+  if (argc < 9) return 2;
+  KeySym sym = XStringToKeysym(argv[3]);
+  KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+  int probe_x = std::atoi(argv[4]), probe_y = std::atoi(argv[5]);
+  long down = std::strtol(argv[6], nullptr, 16), up = std::strtol(argv[7], nullptr, 16);
+  int dummy;
+  if (code == 0) {
+    std::fprintf(stderr, "x_window_tool: no key \"%s\"\n", argv[3]);
+    return 2;
+  }
+  if (!XTestQueryExtension(dpy, &dummy, &dummy, &dummy, &dummy)) {
+    std::fprintf(stderr, "x_window_tool: the X server has no XTEST extension\n");
+    return 2;
+  }
+  std::mt19937 random(std::random_device{}());
+  for (int i = 8; i < argc; i++) {
+    int phase = !std::strcmp(argv[i], "random") ? (int)(random() % 1000) : std::atoi(argv[i]);
+    sleep_to_phase(phase);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    XFlush(dpy);
+    Clock::time_point pressed = Clock::now();
+    double to_down = wait_for_colour(dpy, win, probe_x, probe_y, down, pressed);
+    Clock::time_point sunk = Clock::now();
+    double to_up = to_down < 0 ? -1 : wait_for_colour(dpy, win, probe_x, probe_y, up, sunk);
+    std::printf("%d %.1f %.1f\n", phase, to_down, to_up);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // A window that went away between the caller's look and ours is an answer,
 // not a crash.
 int quiet_error(Display*, XErrorEvent*) { return 0; }
@@ -210,7 +246,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y | region WINDOW L T R B\n"
                  "       | other TITLE\n"
-                 "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n",
+                 "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n"
+                 "       | keys WINDOW KEYSYM PROBE_X PROBE_Y DOWN UP PHASE...\n",
                  argv[0]);
     return 2;
   }
@@ -234,6 +271,8 @@ int main(int argc, char** argv) {
     other_window(dpy, argv[2]);
   else if (!std::strcmp(argv[1], "presses"))
     rc = time_presses(dpy, win, argc, argv);
+  else if (!std::strcmp(argv[1], "keys"))
+    rc = time_keys(dpy, win, argc, argv);
   XCloseDisplay(dpy);
   return rc;
 }
