@@ -93,6 +93,7 @@ struct Options {
   std::string data_dir;
   bool data_dir_given = false;
   bool help = false;
+  double pause_scale = 1.0;  // --test-pause-scale, for the window's tests only
 };
 
 constexpr const char HELP_HINT[] = "Try \"quorvane --help\" for the options and the script commands.";
@@ -112,6 +113,14 @@ bool parse_seed(std::string_view text, uint32_t& seed) {
   if (v > UINT32_MAX) return false;
   seed = (uint32_t)v;
   return true;
+}
+
+// A share above 0 and up to 1 ("0.25"), or 0 when the text is none.
+double parse_share(std::string_view text) {
+  std::string copy(text);
+  char* end = nullptr;
+  double share = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && *end == '\0' && share > 0 && share <= 1 ? share : 0;
 }
 
 // DEPARTURE: the command line and the headless runner are additions (DEPARTURES.md, Today's machines).
@@ -175,6 +184,14 @@ Options parse_options(int argc, char** argv) {
       if (v.empty()) usage_error("--data-dir needs a folder");
       o.data_dir = std::string(v);
       o.data_dir_given = true;
+    } else if (name == "--test-pause-scale") {
+      // Not in --help: the tests of the window and the page that check what
+      // is shown, not how long it stays, shorten the game's pauses to this
+      // share of their length (see host::pause_scale).
+      std::string_view v = takes_value();
+      o.pause_scale = parse_share(v);
+      if (o.pause_scale <= 0)
+        usage_error("--test-pause-scale wants a share above 0 and up to 1, not \"" + std::string(v) + "\"");
     } else {
       usage_error("unknown option \"" + std::string(arg) + "\"");
     }
@@ -182,6 +199,7 @@ Options parse_options(int argc, char** argv) {
   if (o.help) return o;
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
+  if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
   return o;
 }
 
@@ -194,7 +212,8 @@ void hold_farewell() {
   host::clear_keys();
   host::Backend& b = host::backend();
   int64_t start = b.now_ms();
-  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < 5000)
+  const int64_t hold_ms = host::scaled_pause(5000);
+  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < hold_ms)
     b.input_read(host::Read::Buttons);
 }
 
@@ -244,6 +263,7 @@ int main(int argc, char** argv) {
                    host::failure_reason.c_str());
       return 1;
     }
+    host::pause_scale = o.pause_scale;
   }
   host::set_backend(running.get());
 

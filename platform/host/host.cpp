@@ -39,9 +39,12 @@ bool dos = false;
 uint32_t seed_value = 0;
 uint64_t resume_draws = 0;
 int resume_clock_second = -1;
+double pause_scale = 1.0;
 std::string failure_reason;
 bool display_open = false;
 int close_status = 0;
+
+unsigned scaled_pause(unsigned ms) { return pause_scale == 1.0 ? ms : (unsigned)(ms * pause_scale + 0.5); }
 
 void set_backend(Backend* b) { current = b ? b : &quiet; }
 Backend& backend() { return *current; }

@@ -43,6 +43,15 @@ void reset_mouse();                        // driver reset: centre, limits, coun
 // button was let go.
 bool focus_changed(bool now_away);
 
+// ---- Pauses ---------------------------------------------------------------
+// The share of their length the program's pauses last (delay, the splash's
+// and the farewell's waits): 1, except in the tests of the window and the
+// page that check what is shown rather than how long it stays, which give
+// the hidden option --test-pause-scale (?test-pause-scale in the page). The
+// clock, the holds of a click and the input rules keep real time.
+extern double pause_scale;
+unsigned scaled_pause(unsigned ms);
+
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;
 extern bool display_open;
