@@ -17,6 +17,7 @@
 #include "app/run_game.h"
 #include "app/state_dump.h"
 #include "app/verify.h"
+#include "app/watch_replay.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
 #include "frame/version.h"
@@ -98,6 +99,8 @@ struct Options {
   std::string record;
   bool record_given = false;
   std::vector<std::string> verify;  // --verify's files
+  std::string replay;               // --replay's file
+  bool replay_given = false;
   bool help = false;
   double pause_scale = 1.0;  // --test-pause-scale, for the window's tests only
 };
@@ -191,6 +194,11 @@ Options parse_options(int argc, char** argv) {
       o.verify.push_back(std::string(v));
       // The files after it, up to the next option.
       while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.verify.push_back(argv[++i]);
+    } else if (name == "--replay") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--replay needs a file name");
+      o.replay = std::string(v);
+      o.replay_given = true;
     } else if (name == "--record") {
       std::string_view v = takes_value();
       if (v.empty()) usage_error("--record needs a file name");
@@ -217,6 +225,9 @@ Options parse_options(int argc, char** argv) {
   if (!o.verify.empty() &&
       (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen || o.no_mouse || o.dos_clock))
     usage_error("--verify takes only files: a recording fixes its own run");
+  if (o.replay_given && (o.headless || o.script_given || o.record_given || o.seed_given || o.no_mouse || o.dos_clock ||
+                         !o.verify.empty()))
+    usage_error("--replay takes only --fullscreen: a recording fixes its own run");
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
   if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
@@ -260,7 +271,14 @@ int main(int argc, char** argv) {
   host::dos_clock = o.dos_clock || o.dos;
 
   std::unique_ptr<host::Backend> running;
-  if (o.headless) {
+  if (o.replay_given) {
+    running = qv::app::watch_replay(o.replay, o.fullscreen, qv::app::installed_data_folder());
+    if (!running) {
+      std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
+                   host::failure_reason.c_str());
+      return 1;
+    }
+  } else if (o.headless) {
     qv::app::RunChoices choices;
     choices.seed_from_command_line = o.seed_given;
     running = qv::app::headless_runner(o.script, o.script_given, choices);

@@ -130,6 +130,12 @@ void Recorder::handed_over(const Event& e, int64_t now) {
 
 void Recorder::read_done(int64_t now, int64_t replay_wakes) {
   if (!started_ || finished_) return;
+  // Written as the game goes: what a second of play wrote is on the disk
+  // before the next second's (a kill keeps it).
+  if (whole_.file && now - flushed_at_ >= 1000) {
+    std::fflush(whole_.file);
+    flushed_at_ = now;
+  }
   if (armed_ && replay_wakes >= 0) begin_kept(now);
   if (replay_wakes >= 0 && now < replay_wakes && last_line_ != now) {
     // A bare wait: the replay's read wakes here too.

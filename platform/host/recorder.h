@@ -98,6 +98,7 @@ class Recorder {
   Sink whole_;       // from the start: the --record file
   Sink since_menu_;  // from the last time the menu waited
   int64_t last_line_ = -1;
+  int64_t flushed_at_ = 0;
   bool armed_ = false;  // the menu waits: the next sleeping read is a start
   bool kept_begun_ = false;
   // The game at the start of since_menu_.

@@ -229,6 +229,36 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
   }
 }
 
+// Watching a replay: the window keeps itself drawn, and a key or a close
+// ends the program; the mouse and the focus are the replay's, not ours.
+void SdlBackend::handle_shown_only(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN: host::close_now();
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: host::close_now();
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: need_redraw_ = true; break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          read_refresh_rate();
+          need_redraw_ = true;
+          break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      free_textures();
+      need_redraw_ = true;
+      break;
+    default: break;
+  }
+}
+
 // Everything the window has said since the last look goes into the feed,
 // which hands it to the game by its rules.
 void SdlBackend::pump_events() {
@@ -335,6 +365,20 @@ void SdlBackend::pause(unsigned ms) {
     wait_for_event(next_wakeup(now, deadline) - now);
   }
   game_now_ = end;
+}
+
+bool SdlBackend::show_until(int64_t real_ms_target) {
+  if (!window_) return true;
+  Looking looking(*this);
+  for (;;) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle_shown_only(ev);
+    int64_t now = real_ms();
+    present_if_due(now);
+    now = real_ms();
+    if (now >= real_ms_target) return true;
+    wait_for_event(next_wakeup(now, real_ms_target) - now);
+  }
 }
 
 }  // namespace qv::sdl
