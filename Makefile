@@ -27,7 +27,7 @@ TEST_PACKAGES := libgtest-dev xvfb xauth xdotool libx11-dev libxtst-dev openbox 
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
 # make bench: the window tests' tools, and X damage reports for frame times.
-BENCH_PACKAGES := $(TEST_PACKAGES) libxdamage-dev
+BENCH_PACKAGES := $(TEST_PACKAGES) libxdamage-dev time
 # The package's build and its checks (autopkgtest is run when installed).
 DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
                 debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
@@ -38,6 +38,8 @@ RUN_ARGS ?=
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
+# make bench records this many minutes of play in the window, and replays them.
+REPLAY_MINUTES ?= 5
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
 
@@ -144,6 +146,7 @@ bench: deps web
 	bash bench/idle_dizu9.sh build/bench/quorvane 10
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
+	bash bench/replay_figures.sh build/bench/quorvane build/bench-today/quorvane $(REPLAY_MINUTES)
 	node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
 	bash bench/window_figures.sh build/bench-today build/bench
 

@@ -39,7 +39,8 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
     host::seed_given = true;
     host::seed_value = h.seed;
   }
-  if (h.dos_clock) host::dos_clock = true;
+  if (h.dos) host::dos = true;
+  if (h.dos_clock || h.dos) host::dos_clock = true;
   if (h.no_mouse) host::mouse.present = false;
   host::pause_scale = h.pause_scale;
   if (h.time_given) settings.time_of_day_ms = h.time_of_day_ms;

@@ -30,9 +30,11 @@ namespace host = qv::host;
 
 constexpr const char USAGE[] =
     "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos] [--dos-clock]\n"
-    "                [--data-dir DIR]\n"
+    "                [--data-dir DIR] [--record FILE]\n"
     "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos] [--dos-clock]\n"
-    "                [--data-dir DIR]\n"
+    "                [--data-dir DIR] [--record FILE]\n"
+    "       quorvane --replay FILE [--fullscreen]\n"
+    "       quorvane --verify FILE...\n"
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
@@ -51,10 +53,19 @@ constexpr const char USAGE[] =
     "  --data-dir DIR  keep the best times (QV1.SAV) in DIR, not in the data folder\n"
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
+    "  --record FILE   write the game down as it is played, as a headless script that\n"
+    "                  replays it exactly (under it, SIGUSR1 takes a snapshot and a\n"
+    "                  dump beside FILE, marked in it for the replay)\n"
+    "  --replay FILE   play a recording in the window at its own pace; nothing is\n"
+    "                  saved, and any key stops it\n"
+    "  --verify FILE...  replay recordings headless against a scratch data folder and\n"
+    "                  say, one line each, whether each ends in the best times it\n"
+    "                  claims (status 0 only when all do)\n"
     "  --help          show this help\n"
     "  --version       show the version and the licence\n"
     "\n"
-    "Script commands (blank lines and lines starting with # are skipped):\n"
+    "Script commands (blank lines and lines starting with # are skipped; a run reads\n"
+    "them as it goes, after a first pass has checked every line):\n"
     "  wait MS          let MS milliseconds of virtual time pass\n"
     "  move X Y         move the mouse to page pixel (X, Y)\n"
     "  down [BUTTON]    press a mouse button: left (the default), right or middle\n"
@@ -70,7 +81,7 @@ constexpr const char USAGE[] =
     "A recording's first lines, before its first input command, fix the run:\n"
     "  version V        the version of the game that recorded it\n"
     "  seed N           as --seed N\n"
-    "  option OPTION    --dos-clock or --no-mouse, as on the command line\n"
+    "  option OPTION    --dos, --dos-clock or --no-mouse, as on the command line\n"
     "  time HH:MM:SS.mmm  the time of day the run starts at (12:00:00.000 unless told)\n"
     "  draws N          start-up draws the random generator on to N numbers, and\n"
     "  clock-second S   gives the puzzle clock S as its last second: a replay that\n"
@@ -222,11 +233,11 @@ Options parse_options(int argc, char** argv) {
     }
   }
   if (o.help) return o;
-  if (!o.verify.empty() &&
-      (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen || o.no_mouse || o.dos_clock))
+  if (!o.verify.empty() && (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen ||
+                            o.no_mouse || o.dos || o.dos_clock))
     usage_error("--verify takes only files: a recording fixes its own run");
-  if (o.replay_given && (o.headless || o.script_given || o.record_given || o.seed_given || o.no_mouse || o.dos_clock ||
-                         !o.verify.empty()))
+  if (o.replay_given && (o.headless || o.script_given || o.record_given || o.seed_given || o.no_mouse || o.dos ||
+                         o.dos_clock || !o.verify.empty()))
     usage_error("--replay takes only --fullscreen: a recording fixes its own run");
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");

@@ -217,7 +217,7 @@ TEST(HeadlessScript, BadOrMisplacedHeaderLinesAreRefused) {
       {"version 1.1 beta\n", 1, "version takes"},
       {"seed 4294967296\n", 1, "seed takes"},
       {"seed -1\n", 1, "seed takes"},
-      {"option --fullscreen\n", 1, "option takes --dos-clock or --no-mouse"},
+      {"option --fullscreen\n", 1, "option takes --dos, --dos-clock or --no-mouse"},
       {"time 12:00:00\n", 1, "HH:MM:SS.mmm"},
       {"time 24:00:00.000\n", 1, "HH:MM:SS.mmm"},
       {"time 1:00:00.000\n", 1, "HH:MM:SS.mmm"},

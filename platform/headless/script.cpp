@@ -212,9 +212,9 @@ class LineParser {
         header_.pause_scale = s;
         return {};
       }
-      if (args.size() != 1 || (args[0] != "--dos-clock" && args[0] != "--no-mouse"))
-        return "option takes --dos-clock or --no-mouse";
-      (args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
+      if (args.size() != 1 || (args[0] != "--dos" && args[0] != "--dos-clock" && args[0] != "--no-mouse"))
+        return "option takes --dos, --dos-clock or --no-mouse";
+      (args[0] == "--dos" ? header_.dos : args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
     } else if (verb == "time") {
       if (args.size() != 1 || !time_of_day(args[0], v)) return "time takes a time of day as HH:MM:SS.mmm";
       header_.time_given = true;

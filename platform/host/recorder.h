@@ -29,7 +29,7 @@ struct RankedTime {
 struct RecordingStart {
   std::string version;
   uint32_t seed = 0;
-  bool dos_clock = false;
+  bool dos = false, dos_clock = false;
   bool no_mouse = false;
   int64_t start_of_day_ms = 0;  // the time of day of the clock's 0
   std::string started;          // when, for a person: "2026-05-03 14:03"
@@ -78,6 +78,8 @@ class Recorder {
   // How far a kept replay's start stands from the run's start: time for
   // start-up and the menu to come up, splash and all.
   static constexpr int64_t KEPT_LEAD_MS = 4000;
+  // Room for the header within the largest script a run takes (16 MiB).
+  static constexpr size_t KEPT_MAX_BYTES = 16 * 1024 * 1024 - 4096;
 
  private:
   // Where lines go, each with the time of the last line it took.
@@ -92,6 +94,7 @@ class Recorder {
   void to(Sink& sink, int64_t now, const std::string& text);
   void begin_kept(int64_t now);
   std::string option_lines() const;
+  std::string since_menu_text() const;
 
   bool started_ = false;
   RecordingStart start_;

@@ -315,18 +315,27 @@ void SdlBackend::input_read(host::Read what) {
   pump_events();
   int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
   if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+    // Until the game's next second, or the moment something waiting in
+    // the feed falls due (a release for its press to have been seen, the
+    // pointer's next move), or something else comes that the game can be
+    // handed; frames are shown meanwhile, and a wake for anything the game
+    // cannot see (a frame, a key let go, the window's own business) does
+    // not end the read.
     int64_t until = next_second;
-    int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
-    if (held > game_now_ && held < until) until = held;
-    present_if_due(real_ms());
-    // The time is taken after presenting, which can take a while.
-    int64_t real = real_ms();
-    if (real < until) {
+    for (;;) {
+      int64_t due = feed_.next_due();
+      if (due > game_now_ && due < until) until = due;
+      present_if_due(real_ms());
+      // The time is taken after presenting, which can take a while.
+      int64_t real = real_ms();
+      if (real >= until) break;
       wait_for_event(next_wakeup(real, until) - real);
+      pump_events();
       real = real_ms();
+      if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
     }
+    int64_t real = real_ms();
     game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-    pump_events();
   } else {
     game_now_ += 1;
     // A game busy reading (a button held on the menu spins its loop) must

@@ -32,6 +32,7 @@ class WebBackend : public host::Backend {
     qv_js_local_time(&h, &m, &sec, &ms);
     start_of_day_ms_ = ((h * 60 + m) * 60 + sec) * 1000LL + ms;
     start_calendar_ = (int64_t)(qv_js_epoch_ms() / 1000);
+    feed_.set_move_period(FRAME_MS);  // the pointer's moves no oftener than frames
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -61,17 +62,22 @@ class WebBackend : public host::Backend {
     take_events();
     int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
     if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+      // As the window's (sdl_input.cpp): until the game's next second, what
+      // waits in the feed falling due, or something the game can be handed.
       int64_t until = next_second;
-      int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
-      if (held > game_now_ && held < until) until = held;
-      int64_t real = real_ms();
-      if (dirty(real)) present(real);
-      if (real < until) {
+      for (;;) {
+        int64_t due = feed_.next_due();
+        if (due > game_now_ && due < until) until = due;
+        int64_t real = real_ms();
+        if (dirty(real)) present(real);
+        if (real >= until) break;
         give_turn(next_wakeup(real, until) - real, feed_.empty());
+        take_events();
         real = real_ms();
+        if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
       }
+      int64_t real = real_ms();
       game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-      take_events();
     } else {
       game_now_ += 1;
       int64_t real = real_ms();
