@@ -229,7 +229,7 @@ std::string Recorder::since_menu_text() const {
 }
 
 std::string Recorder::kept_replay(int column, int time, const char* name, const char* title) const {
-  if (!started_ || !kept_begun_) return {};
+  if (!started_ || !kept_begun_ || !keeping_) return {};
   // The replay's clock reaches the menu's moment KEPT_LEAD_MS after its
   // start, at the same time of day.
   constexpr int64_t STATE_BEFORE_MS = 100;

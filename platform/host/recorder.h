@@ -62,8 +62,12 @@ class Recorder {
   void replay_may_begin(int clock_second, uint64_t draws);
   // The game's: a time was ranked and named at `now` (the file is flushed).
   void ranked(int column, int time, const char* name, int64_t now);
+  // Whether the replays of ranked times are kept (the page keeps them only
+  // when asked to).
+  void keep_replays(bool on) { keeping_ = on; }
+
   // The replay of the game that made the time just ranked, from the menu
-  // before it: empty when there is none.
+  // before it: empty when there is none, or when none are kept.
   std::string kept_replay(int column, int time, const char* name, const char* title) const;
 
   // The program ends: the end line, and the file closed.
@@ -112,6 +116,7 @@ class Recorder {
   std::string kept_state_;  // the input lines that bring a replay's menu there
   std::vector<RankedTime> ranked_;
   bool closing_ = false;
+  bool keeping_ = true;
   bool finished_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/frame/frame_compose.h"
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
+#include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 #include "platform/web/web_js.h"
@@ -33,6 +34,9 @@ class WebBackend : public host::Backend {
     start_of_day_ms_ = ((h * 60 + m) * 60 + sec) * 1000LL + ms;
     start_calendar_ = (int64_t)(qv_js_epoch_ms() / 1000);
     feed_.set_move_period(FRAME_MS);  // the pointer's moves no oftener than frames
+    // Every game is recorded; its replay is kept beside a best time only
+    // when the page's address asks for it (?record).
+    host::recorder().keep_replays(qv_js_wants_replays() != 0);
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
