@@ -230,6 +230,37 @@ TEST_F(ReplayProgram, KeptReplaysFollowTheBoard) {
   EXPECT_NE(v.out.find(", Mid: verified\n"), std::string::npos) << v.out;
 }
 
+// The replay kept for a later game of a session begins at the menu as it
+// stood: the generator drawn on, the puzzle clock's last second, and the
+// keys' focus where the first game left it (an arrow brings it back there,
+// and Enter opens Dizu 9 again, not Dari 8).
+TEST_F(ReplayProgram, ALaterGamesReplayBeginsAtTheMenuAsItStood) {
+  const std::string by_keys = "wait 300\nkey Right\nwait 100\nkey Right\nwait 100\nkey Enter\nwait 400\n";
+  std::string first =
+      by_keys + "wait 2000\n" + targets_ + "wait 100\nclick 500 335\nwait 300\ntype Ann\nkey Enter\nwait 1500\n";
+  std::string again = "key Right\nwait 100\nkey Enter\nwait 400\n", board = name("board2.json");
+  ASSERT_EQ(run_script(first + again + "dump " + board + "\n", {"--seed", std::to_string(SEED)}).status, 0);
+  json::Value b = read_dump(board);
+  ASSERT_TRUE(b.has("dizu9")) << "the focus came back on Dizu 9";
+  std::string second = qvtest::clicks_on(qvtest::targets_of(qvtest::grid_of(b["dizu9"]["values"])));
+  fs::remove("QV1.SAV");
+  fs::remove_all("replays");
+  Outcome r = run_script(
+      first + again + "wait 1700\n" + second + "wait 100\nclick 500 335\nwait 300\ntype Bo\nkey Enter\nwait 1500\n",
+      {"--seed", std::to_string(SEED)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names = kept();
+  ASSERT_EQ(names.size(), 2u) << testing::PrintToString(names);
+  std::string later = "replays/" + (names[0].find("-Bo-") != std::string::npos ? names[0] : names[1]);
+  std::vector<std::string> lines = lines_of(later);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "menu-focus 1"), lines.end());
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("draws ") && l != "draws 100"; }));
+  Outcome v = run({"--verify", later});
+  EXPECT_EQ(v.status, 0) << v.out;
+  EXPECT_NE(v.out.find(", Bo: verified"), std::string::npos) << v.out;
+}
+
 // With no room for the replays (a file where their folder goes) the time is
 // saved all the same, and the name entry says its replay was not kept.
 TEST_F(ReplayProgram, AReplayThatCannotBeKeptIsToldAndTheTimeStays) {

@@ -70,6 +70,7 @@ struct Header {
   bool draws_given = false;
   uint64_t draws = 0;
   int clock_second = -1;
+  int menu_focus = -1;  // the menu's focus among its five buttons (-1: none given)
   std::vector<Claim> claims;
   bool ended = false;  // an end line
 };

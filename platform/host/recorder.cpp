@@ -165,7 +165,8 @@ void Recorder::closed(int64_t now) {
   line(now, "close");
 }
 
-void Recorder::replay_may_begin(int clock_second, uint64_t draws) {
+void Recorder::replay_may_begin(int clock_second, int menu_focus, uint64_t draws) {
+  kept_menu_focus_ = menu_focus;
   armed_ = true;
   kept_begun_ = false;
   since_menu_.on = false;
@@ -235,8 +236,8 @@ std::string Recorder::kept_replay(int column, int time, const char* name, const 
   constexpr int64_t STATE_BEFORE_MS = 100;
   std::string out = std::string("# ") + title + "\nversion " + start_.version + "\nseed " +
                     std::to_string(start_.seed) + "\ndraws " + std::to_string(kept_draws_) + "\nclock-second " +
-                    std::to_string(kept_clock_second_) + "\ntime " +
-                    time_of_day_text(start_.start_of_day_ms + kept_start_ - KEPT_LEAD_MS) + "\n";
+                    std::to_string(kept_clock_second_) + "\nmenu-focus " + std::to_string(kept_menu_focus_) +
+                    "\ntime " + time_of_day_text(start_.start_of_day_ms + kept_start_ - KEPT_LEAD_MS) + "\n";
   out += option_lines();
   out += ranked_line(column, time, name) + "\n";
   out += "wait " + std::to_string(KEPT_LEAD_MS - STATE_BEFORE_MS) + "\n" + kept_state_;

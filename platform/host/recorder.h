@@ -59,7 +59,7 @@ class Recorder {
   // The game's: the menu is drawn and waits, so a replay of the next game
   // may begin at the next read that sleeps, with the clock's last second
   // and the generator's count of numbers as they are now.
-  void replay_may_begin(int clock_second, uint64_t draws);
+  void replay_may_begin(int clock_second, int menu_focus, uint64_t draws);
   // The game's: a time was ranked and named at `now` (the file is flushed).
   void ranked(int column, int time, const char* name, int64_t now);
   // Whether the replays of ranked times are kept (the page keeps them only
@@ -110,6 +110,7 @@ class Recorder {
   bool kept_begun_ = false;
   // The game at the start of since_menu_.
   int kept_clock_second_ = 0;
+  int kept_menu_focus_ = 0;
   uint64_t kept_draws_ = 0;
   int64_t kept_start_ = 0;
   int64_t ranked_at_ = 0;   // when the last time was ranked: a kept replay runs to there

@@ -339,9 +339,10 @@ void SdlBackend::input_read(host::Read what) {
   } else {
     game_now_ += 1;
     // A game busy reading (a button held on the menu spins its loop) must
-    // not run its clock ahead of real time.
+    // not run its clock ahead of real time; the few reads after a change
+    // go on at once.
     int64_t ahead = game_now_ - real_ms();
-    if (ahead > 0) SDL_Delay((Uint32)ahead);
+    if (ahead > host::CLOCK_LEAD_MS) SDL_Delay((Uint32)(ahead - host::CLOCK_LEAD_MS));
   }
   feed_.take(game_now_, what);
   present_if_due(real_ms());

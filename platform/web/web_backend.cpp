@@ -85,11 +85,12 @@ class WebBackend : public host::Backend {
     } else {
       game_now_ += 1;
       int64_t real = real_ms();
-      if (game_now_ > real || real - last_turn_ >= FRAME_MS) {
+      int64_t ahead = game_now_ - real - host::CLOCK_LEAD_MS;
+      if (ahead > 0 || real - last_turn_ >= FRAME_MS) {
         // Busy: the browser still needs its turn now and then, and the
         // game's clock must not run ahead of real time.
         if (dirty(real)) present(real);
-        give_turn(game_now_ > real ? game_now_ - real : 0);
+        give_turn(ahead > 0 ? ahead : 0);
       }
     }
     feed_.take(game_now_, what);
