@@ -219,22 +219,14 @@ TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   EXPECT_FALSE(feed.nothing_new(POS, 1, 7));
 }
 
-// Keys come faster than the game reads them (a word a phone's keyboard
-// commits whole): a keyboard read never sleeps while one is queued, nor the
-// one after a key was taken, though nothing else is new.
-TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
-  const host::Read KEYS = host::Read::Keyboard;
-  feed.push({K::Key, 'a'});
-  feed.push({K::Key, 'b'});
-  feed.take(0, KEYS);
+// A look whether a key is there never waits, though nothing is new: a
+// word a phone's keyboard commits whole is emptied from the queue one look
+// and one key at a time. A wait for a key still may.
+TEST_F(FeedTest, ALookForAKeyNeverWaitsAWaitForOneMay) {
+  const host::Read LOOK = host::Read::KeyCheck, KEYS = host::Read::Keyboard;
+  feed.read_done(LOOK, 7);
   feed.read_done(KEYS, 7);
-  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "two keys queued";
-  EXPECT_EQ(host::take_key(), 'a');
-  feed.read_done(KEYS, 7);
-  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "one key queued";
-  EXPECT_EQ(host::take_key(), 'b');
-  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "a key taken since the last read";
-  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(LOOK, 0, 7));
   EXPECT_TRUE(feed.nothing_new(KEYS, 0, 7));
 }
 

@@ -26,6 +26,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/mouse.h"
 
 namespace qv {
 namespace {
@@ -417,9 +418,9 @@ class WaitingBackend : public qvtest::ScriptedBackend {
 
 // A phone's keyboard commits a picked word or a paste at once, and a
 // window's keys can come faster than the game reads them: the entry ends,
-// and the game goes on, as soon as the keys are read, never a second later
-// for each key left over; nor does the Enter that comes after the name
-// wait a second. The keys arrive 50 ms into a second, where a wait for the
+// and the game goes on to the menu, as soon as the keys are read, never a
+// second later for each key left over; nor does the Enter that comes after
+// the name wait a second for the menu. The keys arrive 50 ms into a second, where a wait for the
 // next second costs the most.
 TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
   struct Case {
@@ -446,8 +447,10 @@ TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
       waiting.type_batch(last, keys);
     }
     save_score();
+    // The menu, back, looks for keys left from the puzzle before it draws.
+    while (kbhit()) getkey();
     EXPECT_STREQ(hi_score[0].best_name[1], c.name);
-    EXPECT_LT(waiting.now() - last, 100) << "virtual ms from the last keys to the end of the entry";
+    EXPECT_LT(waiting.now() - last, 100) << "virtual ms from the last keys to the menu's look for keys";
   }
 }
 

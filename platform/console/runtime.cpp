@@ -10,7 +10,7 @@
 namespace qv {
 
 int kbhit(void) {
-  host::backend().input_read(host::Read::Keyboard);
+  host::backend().input_read(host::Read::KeyCheck);
   return host::key_waiting() ? 1 : 0;
 }
 

@@ -10,12 +10,16 @@ struct TimeOfDay {
   int hour, min, sec, hund;
 };
 
-// Which of the program's reads is asking: the keyboard (kbhit, getch), the
-// pointer's position (mouse driver function 3) or the buttons (function 5).
-// A polling loop makes several kinds of read in turn, so each kind must see
-// every change before a read of that kind may wait.
-enum class Read { Keyboard, Position, Buttons };
-constexpr int READ_KINDS = 3;
+// Which of the program's reads is asking: the keyboard waited on (getch),
+// the pointer's position (mouse driver function 3), the buttons (function
+// 5), or a look whether a key is there (kbhit). A polling loop makes
+// several kinds of read in turn, so each kind must see every change before
+// a read of that kind may wait. A look for a key never waits: every loop
+// that looks also reads the mouse, which does the waiting, and a look on
+// its own (emptying the queue before a screen, after a name) must not cost
+// a second for the clock to move on.
+enum class Read { Keyboard, Position, Buttons, KeyCheck };
+constexpr int READ_KINDS = 4;
 
 class Backend {
  public:

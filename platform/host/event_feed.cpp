@@ -101,12 +101,10 @@ void EventFeed::queued_position(int& x, int& y) const {
     }
 }
 
-EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const {
-  return Seen{changes_, screen::serial, wall_second, keys_taken()};
-}
+EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const { return Seen{changes_, screen::serial, wall_second}; }
 
 bool EventFeed::nothing_new(Read what, int64_t now, int64_t wall_second) const {
-  if (what == Read::Keyboard && key_waiting()) return false;
+  if (what == Read::KeyCheck) return false;
   if (!(seen_now(wall_second) == seen_[(int)what])) return false;
   if (queue_.empty()) return true;
   int64_t due = next_due();

@@ -68,14 +68,14 @@ class EventFeed {
 
   // Whether a read of this kind would find nothing new: nothing pushed or
   // handed over since this kind of read last finished, the same screen,
-  // the same second of the wall clock, no key taken, and nothing queued it
-  // could take now; for a keyboard read also no key queued (a name typed
+  // the same second of the wall clock, and nothing queued it could take
+  // now; never for a look whether a key is there (kbhit: a name typed
   // faster than the game reads it, or committed whole by a phone's
-  // keyboard, must not wait a second a key; nor the loop that empties the
-  // queue, after the key it took). Only then may a backend sleep in the read. A polling loop makes
-  // several kinds of read in turn, so each kind must see every change
-  // before a read of that kind may wait: a read that slept on a press the
-  // read before had taken would show it up to a second late.
+  // keyboard, would wait a second a key). Only then may a backend sleep in
+  // the read. A polling loop makes several kinds of read in turn, so each
+  // kind must see every change before a read of that kind may wait: a read
+  // that slept on a press the read before had taken would show it up to a
+  // second late.
   bool nothing_new(Read what, int64_t now, int64_t wall_second) const;
   // The read finishes: what it saw is what its kind's next read compares with.
   void read_done(Read what, int64_t wall_second);
@@ -87,7 +87,6 @@ class EventFeed {
   struct Seen {
     uint64_t changes = 0, serial = 0;
     int64_t second = -1;
-    uint64_t keys_taken = 0;
     bool operator==(const Seen&) const = default;
   };
   bool release_waits(const Event& up, int64_t now) const;

@@ -26,7 +26,6 @@ class QuietBackend : public VirtualClockBackend {
 QuietBackend quiet;
 Backend* current = &quiet;
 std::deque<int> keys;
-uint64_t taken = 0;
 void (*close_hook)(void) = nullptr;
 
 }  // namespace
@@ -56,14 +55,9 @@ int take_key() {
   if (keys.empty()) return 0;
   int k = keys.front();
   keys.pop_front();
-  taken++;
   return k;
 }
-void clear_keys() {
-  taken += keys.size();
-  keys.clear();
-}
-uint64_t keys_taken() { return taken; }
+void clear_keys() { keys.clear(); }
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {

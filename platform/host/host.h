@@ -21,7 +21,6 @@ void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
 int take_key();  // 0 when the queue is empty
 void clear_keys();
-uint64_t keys_taken();  // keys taken or cleared since the program started
 
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {
