@@ -283,7 +283,8 @@ export class Page {
       const v = await check();
       if (v) return v;
       if (Date.now() > end) throw new Error('timed out waiting for ' + what + '\nconsole:\n' + this.console.join('\n'));
-      await sleep(100);
+      // Often enough that a wait ends within a frame or two of the change.
+      await sleep(25);
     }
   }
 }
