@@ -110,8 +110,10 @@ build-test: deps deps-web
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 
+# The ten slowest tests close the run, passed or not.
 test: build-test
-	cd build/test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(TEST_JOBS)
+	cd build/test && status=0; ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(TEST_JOBS) || status=$$?; \
+	  bash ../../tools/slowest_tests.sh; exit $$status
 
 # The page and everything a static web host needs, in build/web/ (the
 # emscripten build itself in build/emscripten); the page also opens from

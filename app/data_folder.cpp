@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -66,12 +67,24 @@ DataFolder default_data_folder() {
 
   // DEPARTURE: nothing is written in a home that belongs to another user (DEPARTURES.md, Where the files are).
   // The super-user started with a player's HOME (sudo -E): a folder or file
-  // made there would be the super-user's, and lock the player out.
+  // made there would be the super-user's, and lock the player out. The
+  // same with the super-user's own HOME and a $XDG_DATA_HOME naming the
+  // player's folder (sudo -E keeps it): the nearest folder of the data
+  // folder that is there says whose it is.
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   struct stat st;
+  std::string theirs;
   if (home.size() > 1 && path.starts_with(home + "/") && stat(home.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+    theirs = home;
+  } else if (geteuid() == 0) {
+    std::string nearest = path;
+    while (nearest.size() > 1 && stat(nearest.c_str(), &st) != 0)
+      nearest.erase(std::max<size_t>(nearest.rfind('/'), 1));
+    if (stat(nearest.c_str(), &st) == 0 && st.st_uid != 0) theirs = nearest;
+  }
+  if (!theirs.empty()) {
     if (!data.warning.empty()) data.warning += "\nquorvane: ";
-    data.warning += home +
+    data.warning += theirs +
                     " belongs to another user, so no best time is saved in this run "
                     "(--data-dir DIR keeps them in DIR)";
     data.saves = false;

@@ -163,10 +163,42 @@ static bool Same_xattrs(int old_fd, int fd, bool set) {
   }
   return true;
 }
+
+// A folder's default ACL as the access ACL of a file made in it with the
+// mode 0666, as the system makes one: the owner's, the mask's (or the
+// group's, when there is no mask) and the others' permissions lose their
+// execute bit; the named users and groups keep theirs. False when the
+// folder has none.
+static bool Default_acl_of(int dir, unsigned char* acl, ssize_t* size) {
+  *size = fgetxattr(dir, "system.posix_acl_default", acl, XATTR_ROOM);
+  if (*size < 4 || (*size - 4) % 8 != 0) return false;
+  bool mask = false;
+  for (ssize_t at = 4; at < *size; at += 8) mask = mask || (acl[at] | acl[at + 1] << 8) == 0x10;
+  for (ssize_t at = 4; at < *size; at += 8) {
+    int tag = acl[at] | acl[at + 1] << 8;
+    if (tag == 0x01 || tag == 0x20 || tag == (mask ? 0x10 : 0x04)) acl[at + 2] &= 6;
+  }
+  return true;
+}
 #else
 // The page's file system keeps none.
 static bool Same_xattrs(int, int, bool) { return true; }
 #endif
+
+// The mode (and ACL) the first file of a folder gets: what any program's
+// file gets there, so that a folder set up with a default ACL for a group
+// to share makes a table the group may write, whatever the umask.
+static bool Give_new_file_mode(int dir, int fd) {
+#ifndef __EMSCRIPTEN__
+  static unsigned char acl[XATTR_ROOM];
+  ssize_t size;
+  if (Default_acl_of(dir, acl, &size) && fsetxattr(fd, "system.posix_acl_access", acl, (size_t)size, 0) == 0)
+    return true;
+#else
+  (void)dir;
+#endif
+  return fchmod(fd, New_file_mode()) == 0;
+}
 
 // Gives the new file everything the old one had, and says whether it now
 // has it all. The owner is the old one's only where this user may give a
@@ -194,6 +226,15 @@ static bool May_replace(const struct stat& old) {
 // others' bits still say who may read the copy.
 static void Give_group(int fd, gid_t group) {
   if (fchown(fd, (uid_t)-1, group) != 0) return;
+}
+
+// A file this write made with no permissions that shows some all the same:
+// its file system keeps no modes (FAT or exFAT, where a folder mounted for
+// everyone shows every file as the mount's and 0777, and only its owner
+// may change the mode, which then does nothing).
+static bool Shown_with_permissions(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0;
 }
 
 // ---- The two ways of writing ------------------------------------------------
@@ -228,7 +269,7 @@ static int16_t Write_and_rename(int dir, const Data_file& kind, const unsigned c
   if (result == WRITTEN) {
     if (old != nullptr)
       result = Carry_over(old_fd, *old, fd) ? WRITTEN : CANNOT_CARRY;
-    else if (fchmod(fd, New_file_mode()) != 0)
+    else if (!Give_new_file_mode(dir, fd))
       result = NOT_WRITTEN;
   }
   if (result == WRITTEN) result = Rename_into_place(dir, made, kind.name, no_old);
@@ -257,7 +298,7 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   // Readable by whoever may read the file, so that any of them can take it up.
   bool copied = Write_all_at(keep, was, old_size) && fsync(keep) == 0;
   if (copied) Give_group(keep, old.st_gid);
-  copied = copied && fchmod(keep, old.st_mode & 0666) == 0;
+  copied = copied && (fchmod(keep, old.st_mode & 0666) == 0 || Shown_with_permissions(keep));
   int16_t result = NOT_WRITTEN;
   bool as_it_was = true;
   if (copied) {

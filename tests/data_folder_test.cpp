@@ -99,34 +99,58 @@ TEST_F(DataFolder, AMissingFolderAboveTheDataFolderIsToldAndNeverMade) {
 }
 
 // sudo -E, or the super-user with HOME set: a folder made there would be
-// the super-user's and lock the player out. Start-up says so, the name
-// entry tells the time could not be saved, and nothing appears in the home.
+// the super-user's and lock the player out. So too with the super-user's own
+// HOME and a $XDG_DATA_HOME that names the player's folder (sudo -E keeps
+// it). Start-up says so, the name entry tells the time could not be saved,
+// and nothing appears in the player's home.
 TEST_F(DataFolder, TheSuperUserWritesNothingInAnotherUsersHome) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the super-user, to play in a home that is someone else's";
   uid_t player = 61000;
   while (getpwuid(player) != nullptr) player++;
   ASSERT_EQ(chmod(".", 0711), 0);
-  for (const fs::path& p : {home, home / ".local", home / ".local/share"})
-    ASSERT_EQ(chown(p.c_str(), player, player), 0);
-  unsetenv("XDG_DATA_HOME");
+  const fs::path own = fs::absolute("root-home");
+  fs::create_directories(own);
+  struct Case {
+    const char* what;
+    fs::path home;
+    std::string xdg;  // unset when empty
+    fs::path told;    // the folder start-up names as another user's
+  } cases[] = {
+      {"the player's HOME", home, "", home},
+      {"the super-user's HOME, XDG_DATA_HOME in the player's", own, (home / ".local/share").string(),
+       home / ".local/share"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::create_directories(home / ".local/share");
+    for (const fs::path& p : {home, home / ".local", home / ".local/share"})
+      ASSERT_EQ(chown(p.c_str(), player, player), 0);
+    setenv("HOME", c.home.c_str(), 1);
+    if (c.xdg.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
 
-  const std::string dial = qvtest::name("dial.json"), entry = qvtest::name("entry.json");
-  qvtest::Outcome first =
-      qvtest::run_script(std::string(qvtest::OPEN_VUZO10) + "dump " + dial + "\n", {"--seed", "31"}, false);
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.err.find("quorvane: " + home.string() + " belongs to another user, so no best time is saved"),
-            std::string::npos)
-      << first.err;
-  qvtest::Outcome won = qvtest::run_script(qvtest::vuzo10_solved(qvtest::read_dump(dial)) +
-                                               "wait 4500\ntype Root\nkey Enter\nwait 300\n"
-                                               "dump " +
-                                               entry + "\n",
-                                           {"--seed", "31"}, false);
-  ASSERT_EQ(won.status, 0) << won.err;
-  EXPECT_EQ(qvtest::read_dump(entry)["name_entry"]["phase"].string, "not saved");
-  std::vector<std::string> found;
-  for (const auto& e : fs::recursive_directory_iterator(home)) found.push_back(fs::relative(e.path(), home));
-  EXPECT_EQ(found, (std::vector<std::string>{".local", ".local/share"})) << "nothing made in the player's home";
+    const std::string dial = qvtest::name("dial.json"), entry = qvtest::name("entry.json");
+    qvtest::Outcome first =
+        qvtest::run_script(std::string(qvtest::OPEN_VUZO10) + "dump " + dial + "\n", {"--seed", "31"}, false);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("quorvane: " + c.told.string() + " belongs to another user, so no best time is saved"),
+              std::string::npos)
+        << first.err;
+    qvtest::Outcome won = qvtest::run_script(qvtest::vuzo10_solved(qvtest::read_dump(dial)) +
+                                                 "wait 4500\ntype Root\nkey Enter\nwait 300\n"
+                                                 "dump " +
+                                                 entry + "\n",
+                                             {"--seed", "31"}, false);
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_EQ(qvtest::read_dump(entry)["name_entry"]["phase"].string, "not saved");
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(home)) found.push_back(fs::relative(e.path(), home));
+    EXPECT_EQ(found, (std::vector<std::string>{".local", ".local/share"})) << "nothing made in the player's home";
+  }
+  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

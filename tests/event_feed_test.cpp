@@ -191,10 +191,15 @@ TEST_F(FeedTest, ACloseKeepsItsPlaceInTheQueue) {
   EXPECT_EXIT(feed.take(EventFeed::MIN_HOLD_MS + 1, READ), ::testing::ExitedWithCode(0), "");
 }
 
-// A read may sleep only when nothing is new to its own kind of read.
+// A read may sleep only when nothing is new to its own kind of read, and
+// its kind's read before found nothing new either: a polling loop, not a
+// read the game makes once on its way.
 TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   const host::Read POS = host::Read::Position, BTN = host::Read::Buttons;
   feed.read_done(POS, 7);
+  EXPECT_FALSE(feed.nothing_new(POS, 0, 7)) << "its first read found the second new";
+  feed.read_done(POS, 7);
+  feed.read_done(BTN, 7);
   feed.read_done(BTN, 7);
   EXPECT_TRUE(feed.nothing_new(POS, 0, 7));
   EXPECT_FALSE(feed.nothing_new(POS, 0, 8)) << "a new second: the clock must tick";
@@ -203,8 +208,11 @@ TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   EXPECT_FALSE(feed.nothing_new(BTN, 0, 7)) << "an event came";
   feed.take(0, BTN);
   feed.read_done(BTN, 7);
+  EXPECT_FALSE(feed.nothing_new(BTN, 0, 7)) << "the read after a change looks once more";
+  feed.read_done(BTN, 7);
   EXPECT_TRUE(feed.nothing_new(BTN, 0, 7));
   EXPECT_FALSE(feed.nothing_new(POS, 0, 7)) << "the press is new to the position's read";
+  feed.read_done(POS, 7);
   feed.read_done(POS, 7);
 
   // A release that waits for its hold lets the reads sleep until it is due.
@@ -219,14 +227,24 @@ TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   EXPECT_FALSE(feed.nothing_new(POS, 1, 7));
 }
 
-// A look whether a key is there never waits, though nothing is new: a
-// word a phone's keyboard commits whole is emptied from the queue one look
-// and one key at a time. A wait for a key still may.
-TEST_F(FeedTest, ALookForAKeyNeverWaitsAWaitForOneMay) {
-  const host::Read LOOK = host::Read::KeyCheck, KEYS = host::Read::Keyboard;
-  feed.read_done(LOOK, 7);
+// Keys come faster than the game reads them (a word a phone's keyboard
+// commits whole): a keyboard read never sleeps while one is queued, nor the
+// one after a key was taken, though nothing else is new.
+TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
+  const host::Read KEYS = host::Read::Keyboard;
+  feed.push({K::Key, 'a'});
+  feed.push({K::Key, 'b'});
+  feed.take(0, KEYS);
   feed.read_done(KEYS, 7);
-  EXPECT_FALSE(feed.nothing_new(LOOK, 0, 7));
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "two keys queued";
+  EXPECT_EQ(host::take_key(), 'a');
+  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "one key queued";
+  EXPECT_EQ(host::take_key(), 'b');
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "a key taken since the last read";
+  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "the read after a change looks once more";
+  feed.read_done(KEYS, 7);
   EXPECT_TRUE(feed.nothing_new(KEYS, 0, 7));
 }
 

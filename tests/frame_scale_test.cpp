@@ -31,40 +31,51 @@ std::unique_ptr<Frame> random_frame(int w, int h, unsigned seed) {
 // The renderer's way, spelled out: the page enlarged k times into a large
 // picture, then each box pixel blends the two enlarged pixels on either side
 // of its centre, across first and then down, in 256ths.
+// The reference is compiled optimized (still under the sanitizers), in
+// plain functions the optimizer can fold in: it works out a few million
+// pixels the slow way, once for every box below.
+#pragma GCC push_options
+#pragma GCC optimize("O2")
+uint32_t lerp(uint32_t a, uint32_t b, int w) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= (uint32_t)((ca * (256 - w) + cb * w + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// Pixel (x, y) of the page enlarged kx x ky times (sw x sh), the edge
+// pixels repeated outside it.
+uint32_t enlarged(const Frame& f, int kx, int ky, int sw, int sh, int x, int y) {
+  x = x < 0 ? 0 : x > sw - 1 ? sw - 1 : x;
+  y = y < 0 ? 0 : y > sh - 1 ? sh - 1 : y;
+  return f.px[(y / ky) * f.w + x / kx];
+}
+
+// (o + 0.5) * scaled / box - 0.5 in 256ths, rounded.
+int64_t centre_at(int o, int scaled, int box) {
+  double v = ((o + 0.5) * scaled / box - 0.5) * 256;
+  return (int64_t)std::floor(v + 0.5);
+}
+
 std::vector<uint32_t> enlarge_and_smooth(const Frame& f, int bw, int bh) {
   int kx = (bw + f.w - 1) / f.w, ky = (bh + f.h - 1) / f.h;
   int sw = f.w * kx, sh = f.h * ky;
-  auto big = [&](int x, int y) {
-    x = std::clamp(x, 0, sw - 1);
-    y = std::clamp(y, 0, sh - 1);
-    return f.px[(y / ky) * f.w + x / kx];
-  };
-  auto lerp = [](uint32_t a, uint32_t b, int w) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-      out |= (uint32_t)((ca * (256 - w) + cb * w + 128) >> 8) << shift;
-    }
-    return out;
-  };
-  // (o + 0.5) * scaled / box - 0.5 in 256ths, rounded.
-  auto at = [](int o, int scaled, int box) {
-    double v = ((o + 0.5) * scaled / box - 0.5) * 256;
-    return (int64_t)std::floor(v + 0.5);
-  };
   std::vector<uint32_t> out((size_t)bw * bh);
   for (int y = 0; y < bh; y++) {
-    int64_t fy = at(y, sh, bh);
+    int64_t fy = centre_at(y, sh, bh);
     for (int x = 0; x < bw; x++) {
-      int64_t fx = at(x, sw, bw);
+      int64_t fx = centre_at(x, sw, bw);
       int ix = (int)(fx >> 8), iy = (int)(fy >> 8), wx = (int)(fx & 255), wy = (int)(fy & 255);
-      uint32_t top = lerp(big(ix, iy), big(ix + 1, iy), wx);
-      uint32_t bottom = lerp(big(ix, iy + 1), big(ix + 1, iy + 1), wx);
+      uint32_t top = lerp(enlarged(f, kx, ky, sw, sh, ix, iy), enlarged(f, kx, ky, sw, sh, ix + 1, iy), wx);
+      uint32_t bottom = lerp(enlarged(f, kx, ky, sw, sh, ix, iy + 1), enlarged(f, kx, ky, sw, sh, ix + 1, iy + 1), wx);
       out[(size_t)y * bw + x] = lerp(top, bottom, wy);
     }
   }
   return out;
 }
+#pragma GCC pop_options
 
 struct Size {
   int w, h;

@@ -19,6 +19,13 @@ struct Value {
   std::vector<Value> array;
   std::map<std::string, Value> object;
 
+  // Moved, not copied, as arrays grow while a dump is read.
+  Value() = default;
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) noexcept = default;
+
   bool has(const std::string& key) const { return type == Type::Object && object.count(key) > 0; }
   const Value& operator[](const std::string& key) const {
     static const Value none;

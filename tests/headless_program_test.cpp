@@ -71,6 +71,7 @@ TEST_F(HeadlessProgram, HelpAndVersionAnswer) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: quorvane"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_EQ(help.out.find("pause-scale"), std::string::npos) << "the tests' option is no player's";
   EXPECT_EQ(help.err, "");
 
   Outcome version = run({"--version"});
@@ -102,6 +103,12 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--headless", "--data-dir"},
       {"--headless", "--data-dir="},
       {"--headless", "--dos-clock=on"},
+      // The tests' shortened pauses: a share above 0 and up to 1, in a window.
+      {"--headless", "--test-pause-scale", "0.5"},
+      {"--test-pause-scale", "0"},
+      {"--test-pause-scale=1.5"},
+      {"--test-pause-scale", "fast"},
+      {"--test-pause-scale"},
   };
   for (const auto& args : cases) {
     Outcome r = run(args);

@@ -4,10 +4,10 @@
 // never sees the screens built on it; and no two folders include each other.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,9 +122,29 @@ struct Include {
   bool angled;  // <...> rather than "..."
 };
 
+// The header an #include line names, "..." or <...>, spaces allowed round
+// the '#' as the preprocessor allows them; false for any other line.
+bool included(const std::string& line, std::string& header, bool& angled) {
+  size_t i = 0;
+  auto blanks = [&] {
+    while (i < line.size() && std::isspace((unsigned char)line[i])) i++;
+  };
+  blanks();
+  if (i >= line.size() || line[i] != '#') return false;
+  i++;
+  blanks();
+  if (line.compare(i, 7, "include") != 0) return false;
+  i += 7;
+  blanks();
+  if (i >= line.size() || (line[i] != '"' && line[i] != '<')) return false;
+  angled = line[i] == '<';
+  size_t end = line.find(angled ? '>' : '"', i + 1);
+  if (end == std::string::npos || end == i + 1) return false;
+  header = line.substr(i + 1, end - i - 1);
+  return true;
+}
+
 std::vector<Include> includes_below(const fs::path& root) {
-  static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
-  static const std::regex angled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
   std::vector<Include> found;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory()) {
@@ -140,11 +160,9 @@ std::vector<Include> includes_below(const fs::path& root) {
     int number = 0;
     while (std::getline(in, line)) {
       number++;
-      std::smatch m;
-      if (std::regex_search(line, m, angled))
-        found.push_back({file, number, m[1], true});
-      else if (std::regex_search(line, m, quoted))
-        found.push_back({file, number, m[1], false});
+      std::string header;
+      bool angled = false;
+      if (included(line, header, angled)) found.push_back({file, number, header, angled});
     }
   }
   return found;

@@ -50,18 +50,16 @@ json::Value first_look(const std::string& script, unsigned seed) {
   return read_dump(dump);
 }
 
-std::vector<std::pair<int, int>> dari8_path(unsigned seed) {
+// The cheapest path, as the reveal after "Q" selects it.
+std::vector<int> dari8_path(unsigned seed) {
   json::Value reveal = first_look("wait 300\nkey 1\nwait 500\nkey q\nwait 500\n", seed);
-  std::vector<std::pair<int, int>> hexes;
-  for (int i : integers(reveal["dari8"]["selected"])) hexes.push_back({(i - 1) / 17, (i - 1) % 17});
-  std::sort(hexes.begin(), hexes.end(),
-            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  std::vector<int> hexes = integers(reveal["dari8"]["selected"]);
   EXPECT_GE(hexes.size(), 17u) << "the reveal shows a path across";
   return hexes;
 }
 
 const Puzzle PUZZLES[] = {
-    {"Dari 8", "1", "dari8", 0, 2500, 0, [](unsigned seed) { return qvtest::dari8_keys(dari8_path(seed)); },
+    {"Dari 8", "1", "dari8", 0, 2500, 0, [](unsigned seed) { return qvtest::dari8_keys_for(dari8_path(seed)); },
      [](const json::Value& s, const qvtest::Keys&) {
        EXPECT_EQ(s["dari8"]["count"].integer(), s["dari8"]["min_score"].integer()) << "the cheapest path selected";
      }},
@@ -118,13 +116,19 @@ TEST_F(KeysHeadless, EachPuzzleIsWonFromTheMenuWithKeysAlone) {
     }
 }
 
-// The Dari 8 cursor ends on the last hex the keys selected.
-TEST_F(KeysHeadless, TheDumpFollowsTheCursor) {
-  std::string a = name("a.json"), b = name("b.json"), c = name("c.json");
-  qvtest::Outcome r = run_script("wait 300\nkey 1\nwait 500\ndump " + a + "\nkey Right\nwait 20\ndump " + b +
-                                     "\nkey Right\nkey Right\nkey Down\nkey Space\nwait 50\ndump " + c + "\n",
-                                 {"--seed", "3"});
+// The menu's focus goes with Tab and Enter presses it; the Dari 8 cursor
+// shows from the first arrow and ends on the hex it selected.
+TEST_F(KeysHeadless, TheDumpFollowsTheFocusAndTheCursor) {
+  std::string m0 = name("m0.json"), m1 = name("m1.json"), a = name("a.json"), b = name("b.json"), c = name("c.json");
+  qvtest::Outcome r =
+      run_script("wait 300\ndump " + m0 + "\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab" +
+                     "\nwait 20\ndump " + m1 + "\nkey Enter\nwait 500\ndump " + a + "\nkey Right\nwait 20\ndump " + b +
+                     "\nkey Right\nkey Right\nkey Down\nkey Space\nwait 50\ndump " + c + "\n",
+                 {"--seed", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(read_dump(m0).has("focus"));
+  EXPECT_EQ(read_dump(m1)["focus"].string, "Dari 8") << "shown on Dari 8, then round all five";
+  EXPECT_FALSE(read_dump(a).has("focus")) << "a puzzle has no menu focus";
   EXPECT_FALSE(read_dump(a)["dari8"].has("cursor")) << "none before the first arrow";
   EXPECT_EQ(integers(read_dump(b)["dari8"]["cursor"]), (std::vector<int>{5, 0})) << "the first arrow shows it";
   json::Value after = read_dump(c);

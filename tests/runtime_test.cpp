@@ -73,7 +73,7 @@ TEST(Keyboard, GetchHandsOverTheTwoCodesOfAnExtendedKey) {
   EXPECT_EQ(getch(), 83);
 }
 
-TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
+TEST(RuntimeClock, InputReadsCostAMillisecondAndDelaysTheirLength) {
   time_of_day before, after;
   gettime(&before);
   long start = (long)host::backend().now_ms();
@@ -87,6 +87,24 @@ TEST(Clock, InputReadsCostAMillisecondAndDelaysTheirLength) {
   int elapsed_hund =
       ((after.min * 60 + after.sec) * 100 + after.hund) - ((before.min * 60 + before.sec) * 100 + before.hund);
   EXPECT_EQ(elapsed_hund, 250);
+}
+
+// The window tests' shortened pauses: delay and the splash's wait last their
+// share, while a puzzle's clock (the time of day) runs on as ever.
+TEST(RuntimeClock, AScaledPauseLastsItsShareOfTheLength) {
+  host::pause_scale = 0.1;
+  int64_t start = host::backend().now_ms();
+  delay(2500);
+  int64_t after_delay = host::backend().now_ms() - start;
+  int ended_by_input = delay_or_input(3000);
+  int64_t after_wait = host::backend().now_ms() - start;
+  delay(45);
+  int64_t after_press = host::backend().now_ms() - start;
+  host::pause_scale = 1.0;
+  EXPECT_EQ(after_delay, 250);
+  EXPECT_EQ(ended_by_input, 0);
+  EXPECT_NEAR(after_wait - after_delay, 300, 20) << "the splash's three seconds";
+  EXPECT_EQ(after_press - after_wait, 5) << "45 ms is 4.5, rounded";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "platform/host/host.h"
 #include "scores/data_file.h"
 #include "scores/hi_score.h"
+#include "scores/save_place.h"
 #include "support/lock_holder.h"
 
 namespace qv {
@@ -605,6 +607,54 @@ TEST_F(ScoreFile, SaveKeepsTheFilesPermissions) {
   }
 }
 
+// A folder set up for a group to share, with a default ACL that lets the
+// group write what is made in it: the first save's file is what any
+// program makes there, one the group may write, whatever the umask says.
+TEST_F(ScoreFile, AFirstSaveTakesTheFoldersDefaultAcl) {
+  ASSERT_EQ(mkdir("shared", 0775), 0);
+  // user::rwx, group::r-x, group:<ours>:rw-, mask::rwx, other::r-x
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {{0x01, 7, ~0u}, {0x04, 5, ~0u}, {0x08, 6, (uint32_t)getgid()}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+  std::string acl("\x02\0\0\0", 4);
+  for (const auto& e : entries) {
+    const unsigned char le[8] = {(unsigned char)e.tag,        0,
+                                 (unsigned char)e.perm,       0,
+                                 (unsigned char)e.id,         (unsigned char)(e.id >> 8),
+                                 (unsigned char)(e.id >> 16), (unsigned char)(e.id >> 24)};
+    acl.append((const char*)le, sizeof le);
+  }
+  if (setxattr("shared", "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
+    std::printf("skipped: the file system here keeps no ACL\n");
+    ASSERT_EQ(rmdir("shared"), 0);
+    return;
+  }
+  const mode_t mask = umask(022);
+  close(open("shared/plain", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Set_save_folder("shared", "shared");
+  Fill_table(NO_TIME);
+  EXPECT_EQ(Save(), 0);
+  Set_save_folder(".", ".");
+  umask(mask);
+
+  auto acl_of = [](const char* name) {
+    char value[256];
+    ssize_t n = getxattr(name, "system.posix_acl_access", value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, (size_t)n);
+  };
+  struct stat plain, saved;
+  ASSERT_EQ(stat("shared/plain", &plain), 0);
+  ASSERT_EQ(stat("shared/QV1.SAV", &saved), 0);
+  EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
+  EXPECT_EQ(saved.st_mode & 070, 060u) << "the group may write it";
+  EXPECT_NE(acl_of("shared/plain"), "");
+  EXPECT_EQ(acl_of("shared/QV1.SAV"), acl_of("shared/plain"));
+  for (const char* n : {"shared/plain", "shared/QV1.SAV"}) EXPECT_EQ(unlink(n), 0) << n;
+  ASSERT_EQ(rmdir("shared"), 0);
+}
+
 // A time in a file whose check value holds, but that no game can have
 // finished in, is an empty place: the board never shows -327:08 or 1:99,
 // and a negative time never outranks real ones. The places emptied go to
@@ -870,8 +920,7 @@ TEST_F(ScoreFile, AFileAtTheTemporarysNameIsPassedBy) {
 
 // A table with a second name (a hard link someone made) is written in
 // place, so both names show the new times; a write in place that cannot
-// finish (a file-size limit below the old bytes' copy) changes nothing and
-// leaves nothing.
+// finish (a file-size limit) changes nothing and leaves nothing.
 TEST_F(ScoreFile, AFileWithASecondNameIsWrittenInPlace) {
   Fill_table(NO_TIME);
   ASSERT_EQ(Save(), 0);
@@ -887,23 +936,34 @@ TEST_F(ScoreFile, AFileWithASecondNameIsWrittenInPlace) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"})) << "the old bytes' copy is gone";
 
-  const Bytes old = Read_file(SAVE_FILE_NAME);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    hi_score[5].best_time[1] = 555;
-    _exit(Save() == 1 ? 0 : 3);
+  // A file-size limit of 100 bytes: below the old bytes' copy of a whole
+  // table, or (a short, damaged table) below the new bytes written over it.
+  const Bytes whole = Valid_file(NO_TIME);
+  struct Case {
+    const char* what;
+    Bytes before;
+  } cases[] = {{"the copy cannot be made", Read_file(SAVE_FILE_NAME)},
+               {"the new bytes cannot be written", Bytes(whole.begin(), whole.begin() + 50)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write_file(SAVE_FILE_NAME, c.before);  // through both names
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      hi_score[5].best_time[1] = 555;
+      _exit(Save() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read_file(SAVE_FILE_NAME), c.before);
+    left = Folder_entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"}));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Read_file(SAVE_FILE_NAME), old);
-  left = Folder_entries();
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"QV1.SAV", "second-name"}));
 }
 
 // A write in place killed half-way (or a crash) leaves the file broken and
@@ -924,6 +984,9 @@ TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
   const std::string unfinished = ".QV1.SAV." + std::to_string(gone) + "-zzzzzz.old";
   Write_mode(copy.c_str(), kept, 0644);
   Write_mode(unfinished.c_str(), Valid_file(NO_TIME), 0);
+  // The newer of the two, so that only its missing mode keeps it out.
+  struct timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, unfinished.c_str(), later, 0), 0);
   Write_file(SAVE_FILE_NAME, torn);
 
   Fill_table(0);

@@ -10,7 +10,7 @@
 namespace qv {
 
 int kbhit(void) {
-  host::backend().input_read(host::Read::KeyCheck);
+  host::backend().input_read(host::Read::Keyboard);
   return host::key_waiting() ? 1 : 0;
 }
 
@@ -24,7 +24,7 @@ int getch(void) {
   return host::take_key();
 }
 
-void delay(unsigned milliseconds) { host::backend().pause(milliseconds); }
+void delay(unsigned milliseconds) { host::backend().pause(host::scaled_pause(milliseconds)); }
 
 int delay_or_input(unsigned milliseconds) {
   // Short enough slices that the pause ends at once to the player's eye.
@@ -33,6 +33,7 @@ int delay_or_input(unsigned milliseconds) {
   host::Mouse& m = host::mouse;
   int presses = m.presses[0] + m.presses[1] + m.presses[2];
   host::clear_keys();
+  milliseconds = host::scaled_pause(milliseconds);
   int64_t end = b.now_ms() + milliseconds;
   for (int64_t left = milliseconds; left > 0; left = end - b.now_ms()) {
     b.pause((unsigned)(left < SLICE_MS ? left : SLICE_MS));
@@ -69,11 +70,15 @@ uint32_t rand_state = 1;  // as if srand(1) had been called
 int (*rand_source)(void) = nullptr;
 }  // namespace
 
-void srand(unsigned seed) { rand_state = seed; }
+void srand(unsigned seed) {
+  rand_state = seed;
+  host::random_draws = 0;
+}
 
 void set_rand_source(int (*source)(void)) { rand_source = source; }
 
 int rand(void) {
+  host::random_draws++;
   if (rand_source) return rand_source();
   rand_state = rand_state * 22695477u + 1u;
   return (int)((rand_state >> 16) & 0x7FFF);

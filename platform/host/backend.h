@@ -10,16 +10,12 @@ struct TimeOfDay {
   int hour, min, sec, hund;
 };
 
-// Which of the program's reads is asking: the keyboard waited on (getch),
-// the pointer's position (mouse driver function 3), the buttons (function
-// 5), or a look whether a key is there (kbhit). A polling loop makes
-// several kinds of read in turn, so each kind must see every change before
-// a read of that kind may wait. A look for a key never waits: every loop
-// that looks also reads the mouse, which does the waiting, and a look on
-// its own (emptying the queue before a screen, after a name) must not cost
-// a second for the clock to move on.
-enum class Read { Keyboard, Position, Buttons, KeyCheck };
-constexpr int READ_KINDS = 4;
+// Which of the program's reads is asking: the keyboard (kbhit, getch), the
+// pointer's position (mouse driver function 3) or the buttons (function 5).
+// A polling loop makes several kinds of read in turn, so each kind must see
+// every change before a read of that kind may wait.
+enum class Read { Keyboard, Position, Buttons };
+constexpr int READ_KINDS = 3;
 
 class Backend {
  public:
@@ -39,9 +35,10 @@ class Backend {
   // Pause for ms milliseconds, presenting and taking input meanwhile.
   virtual void pause(unsigned ms) = 0;
 
-  virtual int64_t now_ms() = 0;         // monotonic milliseconds
-  virtual TimeOfDay time_of_day() = 0;  // for gettime
-  virtual int64_t calendar_time() = 0;  // for time(), seconds
+  virtual int64_t now_ms() = 0;           // the game's clock: milliseconds since the start
+  virtual int64_t start_of_day_ms() = 0;  // the time of day (ms after midnight) of its 0
+  virtual TimeOfDay time_of_day() = 0;    // for gettime
+  virtual int64_t calendar_time() = 0;    // for time(), seconds
 
   // m_setloc moved the game's pointer; try to move the host's pointer too.
   virtual void warp_pointer(int /*x*/, int /*y*/) {}

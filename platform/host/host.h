@@ -1,6 +1,8 @@
 // The platform's shared state between the kit, the console runtime, the
 // mouse driver and whichever backend runs: input, time, program end.
 #pragma once
+#include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,19 @@ void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
 int take_key();  // 0 when the queue is empty
 void clear_keys();
+uint64_t keys_taken();      // keys taken or cleared since the program started
+size_t queued_key_count();  // the codes waiting, an extended key's 0 too
+int queued_key(size_t i);   // the i-th of them, from the front
+
+// A capture asked for from outside the game (a signal, under --record): the
+// next read takes it through the hook, at the game's time, before it takes
+// any input, and a recording says so.
+extern volatile std::sig_atomic_t capture_asked;
+void set_capture_hook(void (*hook)(int64_t now));
+void take_capture_if_asked(int64_t now);
+
+// Numbers the random generator has given since it was last seeded.
+extern uint64_t random_draws;
 
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {
@@ -41,6 +56,15 @@ void reset_mouse();                        // driver reset: centre, limits, coun
 // itself may never reach a window that has lost the focus. True when a
 // button was let go.
 bool focus_changed(bool now_away);
+
+// ---- Pauses ---------------------------------------------------------------
+// The share of their length the program's pauses last (delay, the splash's
+// and the farewell's waits): 1, except in the tests of the window and the
+// page that check what is shown rather than how long it stays, which give
+// the hidden option --test-pause-scale (?test-pause-scale in the page). The
+// clock, the holds of a click and the input rules keep real time.
+extern double pause_scale;
+unsigned scaled_pause(unsigned ms);
 
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;

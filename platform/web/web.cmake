@@ -14,10 +14,16 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # Programs for node work on the real files; one file each, with the wasm
 # inside, which node 20 loads without trying to fetch it.
 set(QV_NODE_PROGRAM -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-target_link_options(hershey2cpp PRIVATE ${QV_NODE_PROGRAM})
-# emscripten's own choice of node flags is refused by node 20.
 find_program(QV_NODE node REQUIRED)
-set_target_properties(hershey2cpp PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
+# The build's tools (CMakeLists.txt) run under node too, unless a native
+# build's are used. emscripten's own choice of node flags is refused by
+# node 20.
+if(NOT QV_NATIVE_TOOLS)
+  foreach(tool hershey2cpp make_icons make_splash)
+    target_link_options(${tool} PRIVATE ${QV_NODE_PROGRAM})
+    set_target_properties(${tool} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
+  endforeach()
+endif()
 
 file(GLOB QV_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/(window_backend_[a-z]+|headless_runner_none)\\.cpp$")
@@ -26,13 +32,6 @@ add_executable(quorvane_node ${QV_APP_SOURCES} app/window_backend_none.cpp)
 target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
 target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
 
-# The icons (CMakeLists.txt) are drawn under node as well.
-target_link_options(make_icons PRIVATE ${QV_NODE_PROGRAM})
-set_target_properties(make_icons PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
-
-# The splash picture (CMakeLists.txt) the page carries inside it.
-target_link_options(make_splash PRIVATE ${QV_NODE_PROGRAM})
-set_target_properties(make_splash PROPERTIES CROSSCOMPILING_EMULATOR ${QV_NODE})
 
 file(GLOB QV_WEB_SOURCES CONFIGURE_DEPENDS platform/web/web_*.cpp)
 add_library(qvweb STATIC ${QV_WEB_SOURCES})
@@ -42,7 +41,7 @@ set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a w
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
 set(QV_PAGE_APP_SOURCES ${QV_APP_SOURCES})
-list(FILTER QV_PAGE_APP_SOURCES EXCLUDE REGEX "/app/headless_runner\\.cpp$")
+list(FILTER QV_PAGE_APP_SOURCES EXCLUDE REGEX "/app/(headless_runner|verify|capture_signal)\\.cpp$")
 add_executable(quorvane_web ${QV_PAGE_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
 # The page never runs headless (quorvane_node does): without the runner,
 # its script reader, dumps and snapshots, the wasm is a sixth smaller.

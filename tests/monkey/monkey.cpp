@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/state_dump.h"
 #include "frame/frame.h"
@@ -76,7 +77,7 @@ void Monkey::observe() {
   std::string error;
   Value dump;
   if (!qvtest::json::parse(text, dump, error)) throw Broken("the dump is not JSON: " + error);
-  dump_ = dump;
+  dump_ = std::move(dump);
   screen_ = Screen_of(dump_).name;
   // Now and then the disk refuses a save: QV1.SAV turns read-only for the
   // whole of a name entry, from before its first key.

@@ -3,6 +3,7 @@
 // it, and that turn Vuzo 10's rings back to the arrangement they were
 // generated in (a solved one).
 #pragma once
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,16 @@ inline Keys dari8_keys(const std::vector<std::pair<int, int>>& hexes) {
     k.push_back("Space");
   }
   return k;
+}
+
+// Dari 8: the hexes of a selection by index (1..187, the dump's
+// "selected"), column by column.
+inline Keys dari8_keys_for(const std::vector<int>& indices) {
+  std::vector<std::pair<int, int>> hexes;
+  for (int i : indices) hexes.push_back({(i - 1) / 17, (i - 1) % 17});
+  std::sort(hexes.begin(), hexes.end(),
+            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  return dari8_keys(hexes);
 }
 
 // Dizu 9: Space on each square of the grid ([row][column]) that is set,

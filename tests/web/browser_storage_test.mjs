@@ -17,7 +17,8 @@ import {
 const page_file = process.argv[2];
 const runner = process.argv[3];
 skipWithoutChromium();
-const url = file_url(page_file, '?seed=4242&no-splash');
+// What is shown matters here, not how long: the game's pauses are shortened.
+const url = file_url(page_file, '?seed=4242&no-splash&test-pause-scale=0.3');
 const targets = dizu9_targets(runner);
 
 async function win_as(p, name) {

@@ -19,9 +19,10 @@ import {
 const page_file = process.argv[2];
 const runner = process.argv[3];
 skipWithoutChromium();
-// The first visit shows the splash; the others start at the menu.
-const url = file_url(page_file, '?seed=4242');
-const quick_url = file_url(page_file, '?seed=4242&no-splash');
+// The first visit shows the splash; the others start at the menu. What is
+// shown matters here, not how long: the game's pauses are shortened.
+const url = file_url(page_file, '?seed=4242&test-pause-scale=0.3');
+const quick_url = file_url(page_file, '?seed=4242&no-splash&test-pause-scale=0.3');
 
 const browser = await launch({ width: 1280, height: 720 });
 let p;

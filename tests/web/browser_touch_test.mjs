@@ -27,7 +27,8 @@ import {
 const page_file = process.argv[2];
 const runner = process.argv[3];
 skipWithoutChromium();
-const url = file_url(page_file, '?seed=4242&no-splash');
+// What is shown matters here, not how long: the game's pauses are shortened.
+const url = file_url(page_file, '?seed=4242&no-splash&test-pause-scale=0.3');
 const PORTRAIT = { width: 390, height: 844, scale: 3, mobile: true, touch: true };
 const LANDSCAPE = { width: 844, height: 390, scale: 3, mobile: true, touch: true };
 

@@ -220,10 +220,11 @@ export class Page {
     await this.mouse('mouseMoved', cx, cy, { button: 'none' });
   }
 
-  // One key as a keyboard sends it: 'Enter', 'Backspace' or a character;
-  // modifiers as the protocol counts them (8: Shift).
+  // One key as a keyboard sends it: 'Enter', 'Backspace', an arrow or a
+  // character; modifiers as the protocol counts them (8: Shift).
   async key(k, modifiers = 0) {
-    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''] };
+    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''], ArrowLeft: [37, ''],
+      ArrowUp: [38, ''], ArrowRight: [39, ''], ArrowDown: [40, ''] };
     let code, text;
     if (special[k]) [code, text] = special[k];
     else { text = k; code = k.toUpperCase().charCodeAt(0); }
@@ -282,7 +283,8 @@ export class Page {
       const v = await check();
       if (v) return v;
       if (Date.now() > end) throw new Error('timed out waiting for ' + what + '\nconsole:\n' + this.console.join('\n'));
-      await sleep(100);
+      // Often enough that a wait ends within a frame or two of the change.
+      await sleep(25);
     }
   }
 }

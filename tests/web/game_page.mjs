@@ -227,8 +227,11 @@ export async function win_vuzo10(p, offsets, press, button = press) {
 // From the menu: "Quit" pressed with press(x, y), the farewell (a text
 // screen, 640 x 400), ended by end() (a key, a click, a tap); the page then
 // says the game has ended. One during the farewell's own half-second pause
-// is dropped: end() again until one is taken.
+// is dropped: end() again until one is taken. The farewell stays five
+// seconds, or their share where the page's address shortens the pauses.
 export async function quit_game(p, press, end) {
+  const scale = Number(await p.eval(`new URLSearchParams(location.search).get('test-pause-scale') || 1`));
+  const farewell_ms = 5000 * scale;
   await press(575, 333);
   await p.until('the farewell', async () => (await p.eval(`document.getElementById('qv-canvas').height % 400 === 0`)));
   assert.equal(await p.pixel(320, 100, 640, 400), TEXT_BLUE, 'the farewell box is blue');
@@ -238,7 +241,7 @@ export async function quit_game(p, press, end) {
     await end();
     return p.eval(`!document.getElementById('qv-ended').hidden`);
   }, 3000);
-  assert.ok(Date.now() - farewell_at < 4000, 'the farewell ended before its five seconds');
+  assert.ok(Date.now() - farewell_at < farewell_ms * 0.8, `the farewell ended before its ${farewell_ms} ms`);
   assert.match(await p.eval(`document.getElementById('qv-ended').textContent`), /The game has ended\./);
 }
 

@@ -2,8 +2,13 @@
 # A held mouse button shows at once: pressed at several phases of the wall
 # clock's second, the button sinks well within half a second, stays sunken
 # for as long as it is held, and rises again soon after the release. Once
-# with a puzzle's clock running, once as on the opening menu.
+# with a puzzle's clock running, once as on the opening menu (as two tests,
+# side by side). Real time throughout: how soon is what it checks.
+#
+#   button_hold.sh PROBE XTOOL WORK [clock|menu]...
 QV=$1 XTOOL=$2 WORK=$3
+MODES=("${@:4}")
+[ ${#MODES[@]} -gt 0 ] || MODES=(clock menu)
 . "$(dirname "$0")/window_lib.sh"
 skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -11,7 +16,7 @@ export ASAN_OPTIONS=detect_leaks=0
 start_xvfb 1280x1024x24
 
 LIMIT_MS=500   # generous for a slow machine; a sleep until the next second breaks it
-for mode in clock menu; do
+for mode in "${MODES[@]}"; do
   open_button_probe "$mode"
   if [ "$mode" = clock ]; then phases="0 170 340 510 680 850"; else phases="90 590"; fi
   # shellcheck disable=SC2086

@@ -3,6 +3,8 @@
 # up with "Quit", click the solution away, and the menu is back.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
+# What is shown matters here, not how long: the game's pauses are shortened.
+PAUSE_SCALE=0.3
 open_game_window
 win=$WIN
 wait_for_pixel "$win" 640 600 0000AA
@@ -25,7 +27,7 @@ click_page 320 200
 wait_page 80 220 FFFF55                  # the menu's best-times frame
 
 click_page 575 333                       # the menu's "Quit", then the farewell
-sleep 1
+wait_page 575 333 000000 10              # black below its text, where "Quit" was
 xdotool click --window "$win" 1
 wait_for_exit 10000 || fail "still running 10 s after the farewell was clicked away"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"

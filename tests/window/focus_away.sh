@@ -8,7 +8,10 @@
 #   until a click; that click marks nothing, "Check" is drawn raised again,
 #   and the time ranked leaves out the time away;
 # - --dos-clock: the board stays in sight and the time away is counted.
-QV=$1 XTOOL=$2 WORK=$3
+# The two run as two tests side by side; both keep real time.
+#
+#   focus_away.sh QV XTOOL WORK pausing|dos-clock
+QV=$1 XTOOL=$2 WORK=$3 PART=$4
 . "$(dirname "$0")/window_lib.sh"
 skip_without Xvfb xdotool openbox
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -88,68 +91,77 @@ solve_and_rank() {
   [ -s "$WORK/QV1.SAV" ] || fail "no time was saved"
 }
 
+case "$PART" in
+  pausing | dos-clock) ;;
+  *) fail "usage: focus_away.sh QV XTOOL WORK pausing|dos-clock" ;;
+esac
+
 # ---- Pausing.
-open_dizu9
-sleep 1.5
-# "Check" held: its top bevel turns dark blue (page rows 326 and 327).
-read -r px py <<<"$(at 480 327)"
-py=$((py - h / 700))
-read -r x y <<<"$(at 500 335)"
-xdotool mousemove --window "$win" "$x" "$y"
-sleep 0.2
-xdotool mousedown 1
-wait_for_pixel "$win" "$px" "$py" 000055 10
-AWAY_AT=$(now_ms)
-xdotool windowactivate --sync "$OTHER"
-xdotool mousemove 1100 850
-xdotool mouseup 1
-# The cover: blue where the board was, the white panel in the middle. The
-# check runs before it (its message shows 2.1 s), or, when the focus went
-# while the button was still sinking, once the player is back.
-wait_page 84 32 0000AA 15
-wait_page 320 175 FFFFFF 5
-"$XTOOL" snap "$win" "$WORK/covered.png" || fail "could not take the window's picture"
-while [ $(($(now_ms) - AWAY_AT)) -lt $AWAY_MS ]; do sleep 0.1; done
-xdotool windowactivate --sync "$win"
-BACK_AT=$(now_ms)
-sleep 1.5
-wait_page 84 32 0000AA 1 # still covered, back
-wait_page 320 175 FFFFFF 1
-# The first target's square: the click that ends the cover marks nothing.
-read -r c r <"$WORK/targets"
-click_page $((95 + 30 * c)) $((41 + 22 * r))
-wait_page 84 32 FFFFFF 10
-wait_for_pixel "$win" "$px" "$py" FFFFFF 5 # "Check" raised again
-wait_page 220 300 0000AA 5                 # no message (any more)
-wait_page $((84 + 30 * c)) $((32 + 22 * r)) FFFFFF 1
-"$XTOOL" snap "$win" "$WORK/back.png"
-solve_and_rank
-T=$(ranked_seconds)
-PLAY_MS=$((AWAY_AT - BOARD_AT + CHECK_AT - BACK_AT))
-ALL_MS=$((CHECK_AT - BOARD_AT))
-echo "pausing: ${T} s ranked for $((PLAY_MS / 1000)).$((PLAY_MS % 1000 / 100)) s of play (2 s of penalty more)" \
-  "in $((ALL_MS / 1000)) s"
-# The first reading is 00:01 at once; one second more or less for the
-# pause; the failed check's 2 seconds.
-[ "$T" -le $(((PLAY_MS + 999) / 1000 + 1 + 1 + 2)) ] || fail "$T s ranked: the clock ran while the window was away"
-"$XTOOL" close "$win"
-wait_for_exit 5000 || fail "the game did not end when its window was closed"
+if [ "$PART" = pausing ]; then
+  open_dizu9
+  sleep 1.5
+  # "Check" held: its top bevel turns dark blue (page rows 326 and 327).
+  read -r px py <<<"$(at 480 327)"
+  py=$((py - h / 700))
+  read -r x y <<<"$(at 500 335)"
+  xdotool mousemove --window "$win" "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  wait_for_pixel "$win" "$px" "$py" 000055 10
+  AWAY_AT=$(now_ms)
+  xdotool windowactivate --sync "$OTHER"
+  xdotool mousemove 1100 850
+  xdotool mouseup 1
+  # The cover: blue where the board was, the white panel in the middle. The
+  # check runs before it (its message shows 2.1 s), or, when the focus went
+  # while the button was still sinking, once the player is back.
+  wait_page 84 32 0000AA 15
+  wait_page 320 175 FFFFFF 5
+  "$XTOOL" snap "$win" "$WORK/covered.png" || fail "could not take the window's picture"
+  while [ $(($(now_ms) - AWAY_AT)) -lt $AWAY_MS ]; do sleep 0.1; done
+  xdotool windowactivate --sync "$win"
+  BACK_AT=$(now_ms)
+  sleep 1.5
+  wait_page 84 32 0000AA 1 # still covered, back
+  wait_page 320 175 FFFFFF 1
+  # The first target's square: the click that ends the cover marks nothing.
+  read -r c r <"$WORK/targets"
+  click_page $((95 + 30 * c)) $((41 + 22 * r))
+  wait_page 84 32 FFFFFF 10
+  wait_for_pixel "$win" "$px" "$py" FFFFFF 5 # "Check" raised again
+  wait_page 220 300 0000AA 5                 # no message (any more)
+  wait_page $((84 + 30 * c)) $((32 + 22 * r)) FFFFFF 1
+  "$XTOOL" snap "$win" "$WORK/back.png"
+  solve_and_rank
+  T=$(ranked_seconds)
+  PLAY_MS=$((AWAY_AT - BOARD_AT + CHECK_AT - BACK_AT))
+  ALL_MS=$((CHECK_AT - BOARD_AT))
+  echo "pausing: ${T} s ranked for $((PLAY_MS / 1000)).$((PLAY_MS % 1000 / 100)) s of play (2 s of penalty more)" \
+    "in $((ALL_MS / 1000)) s"
+  # The first reading is 00:01 at once; one second more or less for the
+  # pause; the failed check's 2 seconds.
+  [ "$T" -le $(((PLAY_MS + 999) / 1000 + 1 + 1 + 2)) ] || fail "$T s ranked: the clock ran while the window was away"
+  "$XTOOL" close "$win"
+  wait_for_exit 5000 || fail "the game did not end when its window was closed"
+fi
 
 # ---- The DOS clock: nothing covers the board, and the time away counts.
-open_dizu9 --dos-clock
-sleep 1.5
-AWAY_AT=$(now_ms)
-xdotool windowactivate --sync "$OTHER"
-sleep 1
-wait_page 84 32 FFFFFF 1 # the board stays in sight
-while [ $(($(now_ms) - AWAY_AT)) -lt $AWAY_MS ]; do sleep 0.1; done
-xdotool windowactivate --sync "$win"
-sleep 0.5
-solve_and_rank
-T=$(ranked_seconds)
-ALL_MS=$((CHECK_AT - BOARD_AT))
-echo "DOS clock: ${T} s ranked in $((ALL_MS / 1000)).$((ALL_MS % 1000 / 100)) s"
-[ "$T" -ge $((ALL_MS / 1000 - 2)) ] || fail "$T s ranked in $((ALL_MS / 1000)) s: the time away was not counted"
-"$XTOOL" close "$win"
-wait_for_exit 5000 || fail "the game did not end when its window was closed"
+if [ "$PART" = dos-clock ]; then
+  open_dizu9 --dos-clock
+  sleep 1.5
+  AWAY_AT=$(now_ms)
+  xdotool windowactivate --sync "$OTHER"
+  sleep 1
+  wait_page 84 32 FFFFFF 1 # the board stays in sight
+  while [ $(($(now_ms) - AWAY_AT)) -lt $AWAY_MS ]; do sleep 0.1; done
+  xdotool windowactivate --sync "$win"
+  sleep 0.5
+  solve_and_rank
+  T=$(ranked_seconds)
+  ALL_MS=$((CHECK_AT - BOARD_AT))
+  echo "DOS clock: ${T} s ranked in $((ALL_MS / 1000)).$((ALL_MS % 1000 / 100)) s"
+  [ "$T" -ge $((ALL_MS / 1000 - 2)) ] || fail "$T s ranked in $((ALL_MS / 1000)) s: the time away was not counted"
+  "$XTOOL" close "$win"
+  wait_for_exit 5000 || fail "the game did not end when its window was closed"
+fi
 echo "PASS"

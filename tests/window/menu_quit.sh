@@ -4,6 +4,8 @@
 # with status 0.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
+# What is shown matters here, not how long: the game's pauses are shortened.
+PAUSE_SCALE=0.3
 open_game_window
 win=$WIN
 wait_for_pixel "$win" 640 600 0000AA

@@ -5,6 +5,8 @@
 # back.
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
+# What is shown matters here, not how long: the game's pauses are shortened.
+PAUSE_SCALE=0.3
 skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
@@ -13,13 +15,6 @@ start_game --seed 7
 win=$(find_window)
 wait_for_pixel "$win" 640 600 0000AA
 read -r w h <<<"$(window_size "$win")"
-# A digest of what a page rectangle shows in the window now.
-region() {
-  local l t r b
-  read -r l t <<<"$(at "$1" "$2")"
-  read -r r b <<<"$(at "$3" "$4")"
-  "$XTOOL" region "$win" "$l" "$t" "$r" "$b" || fail "cannot read the window"
-}
 # The whole window as a PNG, for a person to look at.
 snap() { "$XTOOL" snap "$win" "$WORK/$1.png" || fail "no screenshot"; }
 
@@ -28,16 +23,19 @@ read -r rx ry <<<"$(at 483 152)"
 wait_for_pixel "$win" "$rx" "$ry" FF55FF 30   # the lower-right rim
 sleep 0.5
 snap before
-ring1_before=$(region 285 125 355 175)
-ring4_before=$(region 420 200 470 240)
+ring1_before=$(page_region 285 125 355 175)
+ring4_before=$(page_region 420 200 470 240)
 
+DIAL=(160 25 480 275)  # the dial's page rectangle
+dial=$(page_region "${DIAL[@]}")
 click_page 555 97    # ring 1 clockwise
-sleep 1
+wait_page_change "${DIAL[@]}" "$dial"
+dial=$(page_region "${DIAL[@]}")
 click_page 75 132    # ring 2 anticlockwise
-sleep 1
+wait_page_change "${DIAL[@]}" "$dial"
 snap after
-[ "$(region 285 125 355 175)" != "$ring1_before" ] || fail "ring 1 did not turn (see before.png, after.png)"
-[ "$(region 420 200 470 240)" = "$ring4_before" ] || fail "ring 4 changed though it was not turned (see before.png, after.png)"
+[ "$(page_region 285 125 355 175)" != "$ring1_before" ] || fail "ring 1 did not turn (see before.png, after.png)"
+[ "$(page_region 420 200 470 240)" = "$ring4_before" ] || fail "ring 4 changed though it was not turned (see before.png, after.png)"
 
 click_page 500 335   # "Check": the message's white frame, then gone
 read -r fx fy <<<"$(at 320 318)"

@@ -28,9 +28,19 @@ trap cleanup EXIT
 # start_xvfb [size]: the private X server.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 
+# A test that checks what the window shows, not how long it stays, may
+# shorten the game's pauses (the splash, the messages, a ring's turn, the
+# farewell) to a share of their length before it starts the game:
+#   PAUSE_SCALE=0.25
+# start_game then hands it on as the hidden --test-pause-scale. The puzzle
+# clock, the holds of a click and the focus keep real time.
+PAUSE_SCALE=${PAUSE_SCALE:-}
+pause_option() { [ -n "$PAUSE_SCALE" ] && echo "--test-pause-scale=$PAUSE_SCALE"; }
+
 # Start the game in the scratch folder; its output goes to files there.
 start_game() {
-  (cd "$WORK" && exec "$QV" --data-dir . "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
+  # shellcheck disable=SC2046
+  (cd "$WORK" && exec "$QV" --data-dir . $(pause_option) "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" </dev/null) &
   GAME_PID=$!
 }
 
@@ -63,15 +73,17 @@ resize_window() {
 
 pixel() { "$XTOOL" pixel "$1" "$2" "$3" 2>/dev/null; }
 
-# Wait until the window point (x, y) shows colour RRGGBB.
+# Wait until the window point (x, y) shows colour RRGGBB (for up to $5
+# seconds, 60 by default), looking every few milliseconds.
 wait_for_pixel() {
-  local win=$1 x=$2 y=$3 want=$4 timeout=${5:-60} i
-  for i in $(seq 1 $((timeout * 10))); do
-    [ "$(pixel "$win" "$x" "$y")" = "$want" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $want at $x,$y"
-    sleep 0.1
-  done
-  fail "window point $x,$y never showed $want (last $(pixel "$win" "$x" "$y"))"
+  local win=$1 x=$2 y=$3 want=$4 timeout=${5:-60} last
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $x,$y could show $want"
+  last=$("$XTOOL" wait "$win" "$x" "$y" "$want" $((timeout * 1000)) "$GAME_PID" 2>/dev/null)
+  case $? in
+    0) return 0 ;;
+    3) fail "the game ended while waiting for $want at $x,$y" ;;
+    *) fail "window point $x,$y never showed $want (last $last)" ;;
+  esac
 }
 
 # The window point over page pixel (px, py) of the 640 x 350 page, through
@@ -145,4 +157,27 @@ wait_page() {
   local x y
   read -r x y <<<"$(at "$1" "$2")"
   wait_for_pixel "$win" "$x" "$y" "$3" "${4:-30}"
+}
+
+# A digest of what page rectangle ($1, $2)-($3, $4) shows in the window now.
+page_region() {
+  local l t r b
+  read -r l t <<<"$(at "$1" "$2")"
+  read -r r b <<<"$(at "$3" "$4")"
+  "$XTOOL" region "$win" "$l" "$t" "$r" "$b" || fail "cannot read the window"
+}
+
+# Wait (up to $6 seconds, 10 by default) until page rectangle ($1, $2)-($3,
+# $4) no longer shows digest $5 and holds still: the same digest twice, a
+# tenth of a second apart, so that a drawing (a ring's turn) is over.
+wait_page_change() {
+  local limit=$((${6:-10} * 10)) last="" now i
+  for ((i = 0; i < limit; i++)); do
+    now=$(page_region "$1" "$2" "$3" "$4")
+    [ "$now" != "$5" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while page rectangle $1,$2-$3,$4 was to change"
+    sleep 0.1
+  done
+  fail "page rectangle $1,$2-$3,$4 did not change and settle"
 }

@@ -6,6 +6,11 @@
 //   x_window_tool close WINDOW_ID
 //   x_window_tool snap WINDOW_ID OUT.png
 //   x_window_tool pixel WINDOW_ID X Y      prints the colour as RRGGBB
+//   x_window_tool wait WINDOW_ID X Y RRGGBB TIMEOUT_MS [PID]
+//       looks every few milliseconds until the point shows RRGGBB (status
+//       0), for at most TIMEOUT_MS (status 1, the last colour printed), or
+//       until process PID has ended (status 3): a colour shown briefly is
+//       seen, and the caller starts no process per look
 //   x_window_tool region WINDOW_ID L T R B prints a digest of the pixels of
 //       the rectangle from (L, T) up to (R, B), so that a test can tell
 //       whether an area changed without an image program
@@ -29,6 +34,9 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -131,6 +139,23 @@ int print_pixel(Display* dpy, Window win, int x, int y) {
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+int wait_pixel(Display* dpy, Window win, int x, int y, long want, double timeout_ms, pid_t pid) {
+  Clock::time_point start = Clock::now();
+  long last = -1;
+  for (;;) {
+    last = read_pixel(dpy, win, x, y);
+    if (last == want) return 0;
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) return 3;
+    if (ms_since(start) > timeout_ms) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  if (last < 0)
+    std::printf("unreadable\n");
+  else
+    std::printf("%06lX\n", last);
+  return 1;
+}
 
 // Sleeps until the wall clock stands phase_ms into a second, at least
 // 300 ms from now so the screen has settled after the last press.
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s close WINDOW | snap WINDOW OUT.png | pixel WINDOW X Y | region WINDOW L T R B\n"
+                 "       | wait WINDOW X Y RRGGBB TIMEOUT_MS [PID]\n"
                  "       | other TITLE\n"
                  "       | presses WINDOW AT_X AT_Y PROBE_X PROBE_Y DOWN UP HOLD_MS PHASE...\n"
                  "       | keys WINDOW KEYSYM PROBE_X PROBE_Y DOWN UP PHASE...\n",
@@ -265,6 +291,9 @@ int main(int argc, char** argv) {
     rc = snap_window(dpy, win, argv[3]);
   else if (!std::strcmp(argv[1], "pixel") && argc >= 5)
     rc = print_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]));
+  else if (!std::strcmp(argv[1], "wait") && argc >= 7)
+    rc = wait_pixel(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]), std::strtol(argv[5], nullptr, 16),
+                    std::atof(argv[6]), argc >= 8 ? (pid_t)std::atol(argv[7]) : 0);
   else if (!std::strcmp(argv[1], "region") && argc >= 7)
     rc = print_region(dpy, win, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   else if (!std::strcmp(argv[1], "other"))
