@@ -40,6 +40,9 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
+# ...and the phone player's (the name entry, the first visit, updates, taps)
+# beside the page and the window before they were mended.
+PHONE_TODAY_COMMIT ?= 60acd2e
 
 .PHONY: run test deps deps-web build build-test web bench fuzz clean install deb dist deb-chroot
 # Plain `make` builds; it does not start anything.
@@ -145,6 +148,12 @@ bench: deps web
 	bash bench/idle_dial.sh build/bench/quorvane 10
 	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
 	node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
+	bash bench/build_today.sh $(PHONE_TODAY_COMMIT) build/bench-phone-today $(JOBS)
+	bash bench/name_entry_window.sh "at $(PHONE_TODAY_COMMIT)" build/bench-phone-today/quorvane \
+	  build/bench-phone-today/tests/window/x_window_tool
+	bash bench/name_entry_window.sh now build/bench/quorvane build/bench/tests/window/x_window_tool
+	node bench/phone_bench.mjs build/web build/emscripten/quorvane_node.js \
+	  $$(bash bench/web_before.sh $(PHONE_TODAY_COMMIT) build/bench-web-phone-today) build/bench-web-phone-today/src
 	bash bench/window_figures.sh build/bench-today build/bench
 
 # libFuzzer runs of the best-times loader, the splash reader and the script

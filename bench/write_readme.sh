@@ -41,6 +41,16 @@ and `build/bench-web-before`), release builds throughout.
   spends while it waits.
 - The window's CPU, memory, threads and frame times (from the X server's
   damage reports) beside the earlier build and a plain SDL2 program.
+- For phone players, beside the window and the page before they were
+  mended (`PHONE_TODAY_COMMIT`, 60acd2e, in `build/bench-phone-today` and
+  `build/bench-web-phone-today`): the name entry to the menu in the window
+  and in the page, for a name of 17 characters that comes all at once and
+  for a short one and Enter (the goal: the menu within 100 ms); what the
+  page's first visit downloads from hosts with and without caching headers
+  (the goal: each file once); the visit after a deploy that first plays
+  the new build, from a host that lets browsers keep files (the goal: the
+  second); and on a phone's screen, from a finger's lift to the frame with
+  the square marked (the goal: within 16 ms), and to the loupe's frame.
 
 The figures of the last run:
 
