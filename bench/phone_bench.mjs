@@ -89,7 +89,7 @@ async function first_visit(folder, headers) {
     await sleep(500);
     const names = host.served.map((s) => s.name);
     return { requests: names.length, bytes: host.served.reduce((n, s) => n + s.bytes, 0),
-             twice: [...new Set(names.filter((n, i) => names.indexOf(n) !== i))].length };
+             twice: [...new Set(names.filter((n, i) => names.indexOf(n) !== i))] };
   } finally {
     await browser.close();
     await host.close();
@@ -99,7 +99,8 @@ if (parts.includes('visit')) console.log('the first visit, served, until the wor
 for (const [label, headers] of parts.includes('visit') ? FIRST_VISIT_HOSTS : []) {
   for (const b of builds) {
     const v = await first_visit(b.site, headers);
-    row(`${b.label}, ${label}`, `${v.requests} requests, ${v.bytes} bytes, ${v.twice} files fetched twice`);
+    row(`${b.label}, ${label}`, `${v.requests} requests, ${v.bytes} bytes, ` +
+      (v.twice.length ? `fetched twice: ${v.twice.join(' ')}` : 'each file once'));
   }
 }
 
