@@ -36,10 +36,12 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
                    (unsigned)h.seed, (unsigned)host::seed_value);
       std::exit(2);
     }
+    host::seed_given = true;
     host::seed_value = h.seed;
   }
   if (h.dos_clock) host::dos_clock = true;
   if (h.no_mouse) host::mouse.present = false;
+  host::pause_scale = h.pause_scale;
   if (h.time_given) settings.time_of_day_ms = h.time_of_day_ms;
   if (h.draws_given) host::resume_draws = h.draws;
   host::resume_clock_second = h.clock_second;
@@ -53,6 +55,7 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
 std::unique_ptr<host::Backend> headless_runner(const std::string& script, bool script_given,
                                                const RunChoices& choices) {
   headless::RunSettings settings;
+  settings.captures = choices.captures;
   if (!script_given) return headless::make_backend(headless::Script{}, write_game_state, settings);
   auto file = std::make_unique<headless::ScriptFile>();
   if (!file->open(script)) {

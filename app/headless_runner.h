@@ -11,6 +11,7 @@ namespace qv::app {
 // What the command line chose that a script's header may also fix.
 struct RunChoices {
   bool seed_from_command_line = false;  // --seed given (host::seed_value holds it)
+  bool captures = true;                 // false: the script's snapshot and dump lines are skipped
 };
 
 // Opens and checks the script (none: a run that ends at the first input

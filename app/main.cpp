@@ -9,11 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/headless_runner.h"
 #include "app/licence.h"
+#include "app/run_game.h"
 #include "app/state_dump.h"
+#include "app/verify.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
 #include "frame/version.h"
@@ -92,6 +95,9 @@ struct Options {
   bool script_given = false;
   std::string data_dir;
   bool data_dir_given = false;
+  std::string record;
+  bool record_given = false;
+  std::vector<std::string> verify;  // --verify's files
   bool help = false;
   double pause_scale = 1.0;  // --test-pause-scale, for the window's tests only
 };
@@ -179,6 +185,17 @@ Options parse_options(int argc, char** argv) {
       if (v.empty()) usage_error("--script needs a file name");
       o.script = std::string(v);
       o.script_given = true;
+    } else if (name == "--verify") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--verify needs a file name");
+      o.verify.push_back(std::string(v));
+      // The files after it, up to the next option.
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.verify.push_back(argv[++i]);
+    } else if (name == "--record") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--record needs a file name");
+      o.record = std::string(v);
+      o.record_given = true;
     } else if (name == "--data-dir") {
       std::string_view v = takes_value();
       if (v.empty()) usage_error("--data-dir needs a folder");
@@ -197,24 +214,13 @@ Options parse_options(int argc, char** argv) {
     }
   }
   if (o.help) return o;
+  if (!o.verify.empty() &&
+      (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen || o.no_mouse || o.dos_clock))
+    usage_error("--verify takes only files: a recording fixes its own run");
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
   if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
   return o;
-}
-
-// Lives to the end of the run: end_program leaves through exit().
-std::unique_ptr<host::Backend> running;
-
-// The farewell stays up until a key, a click, a close or five seconds.
-// DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
-void hold_farewell() {
-  host::clear_keys();
-  host::Backend& b = host::backend();
-  int64_t start = b.now_ms();
-  const int64_t hold_ms = host::scaled_pause(5000);
-  while (!host::key_waiting() && host::mouse.buttons == 0 && b.now_ms() - start < hold_ms)
-    b.input_read(host::Read::Buttons);
 }
 
 }  // namespace
@@ -242,6 +248,7 @@ int main(int argc, char** argv) {
       std::printf("\nBest times: %s\n", qv::Save_file());
     std::exit(0);
   }
+  if (!o.verify.empty()) std::exit(qv::app::verify_replays(o.verify, qv::app::installed_data_folder()));
   // Every run knows its seed from the start, so that a dump or a recording
   // can say it: without --seed, the low 16 bits of the clock's calendar
   // time, as start-up took them on DOS (a headless run too, so runs started
@@ -252,6 +259,7 @@ int main(int argc, char** argv) {
   host::dos = o.dos;
   host::dos_clock = o.dos_clock || o.dos;
 
+  std::unique_ptr<host::Backend> running;
   if (o.headless) {
     qv::app::RunChoices choices;
     choices.seed_from_command_line = o.seed_given;
@@ -265,11 +273,5 @@ int main(int argc, char** argv) {
     }
     host::pause_scale = o.pause_scale;
   }
-  host::set_backend(running.get());
-
-  qv::main();
-  // As the DOS screen stayed in the console when the game ended.
-  host::echo_text_screen();
-  hold_farewell();
-  host::end_program(0);
+  qv::app::run_game(std::move(running), o.record_given ? o.record : std::string());
 }

@@ -58,6 +58,7 @@ class NoWindow : public host::Backend {
     localtime_r(&secs, &local);
     return host::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
   }
+  int64_t start_of_day_ms() override { return 0; }  // nothing is played here
   int64_t calendar_time() override { return (int64_t)std::time(nullptr); }
   bool interactive() override { return false; }
 

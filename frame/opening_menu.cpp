@@ -6,8 +6,10 @@
 #include "frame/menu_keys.h"
 #include "frame/version.h"
 #include "help/help.h"
+#include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "toolkit/buttons.h"
+#include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/key_cursor.h"
 #include "toolkit/keys.h"
@@ -94,6 +96,8 @@ void Opening_menu(void) {
   Draw_menu();
 
   for (;;) {
+    // DEPARTURE: every game is recorded, its replay kept with a ranked time (DEPARTURES.md, Replays).
+    host::replay_may_begin(Current_time);
     key = Wait_press_or_key(WAIT_NO_CLOCK);
     // A key that only moves the focus leaves the pointer where it is.
     // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).

@@ -1,6 +1,7 @@
 // Ranking a solved puzzle's time among its eight best, and the screen where
 // the solver types a name for the new place.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <pwd.h>
@@ -9,6 +10,7 @@
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "scores/name_entry.h"
+#include "scores/replay_keep.h"
 #include "toolkit/kit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/puzzles.h"
@@ -60,16 +62,29 @@ static void Login_name(char* name) {
 // time not yet in the file is saved.
 // DEPARTURE: a close keeps every time ranked or solved, and saves (DEPARTURES.md, Name entry).
 static void Keep_times_on_close(void) {
+  int16_t kept_column = -1, kept_time = 0;
+  char kept_name[NAME_LENGTH + 1] = "";
   if (Entry_phase == ENTRY_TYPING && !Entry_noted) {
     Store_entry();
     Note_unsaved(Entry_column, Entry_time, Entry_name_text());
+    kept_column = Entry_column;
+    kept_time = Entry_time;
+    std::strcpy(kept_name, Entry_name_text());
   } else if (Held_column >= 0) {
     char name[NAME_LENGTH + 1];
     Login_name(name);
     Reload_scores();
-    if (Rank_into(hi_score, Held_column, Held_time, name) < RANKED_ROWS) Note_unsaved(Held_column, Held_time, name);
+    if (Rank_into(hi_score, Held_column, Held_time, name) < RANKED_ROWS) {
+      Note_unsaved(Held_column, Held_time, name);
+      kept_column = Held_column;
+      kept_time = Held_time;
+      std::strcpy(kept_name, name);
+    }
   }
-  Save_unsaved_times(true);
+  if (kept_column >= 0) host::time_ranked(kept_column, kept_time, kept_name);
+  if (Save_unsaved_times(true) == 0 && kept_column >= 0 &&
+      Keep_replay(kept_column, Entry_place, kept_time, kept_name) != 0)
+    std::fputs("quorvane: the replay of the time could not be kept\n", stderr);
 }
 
 void Hold_finishing_time(int16_t column, int16_t time) {
@@ -138,10 +153,10 @@ static void Read_name(void) {
 // before the game goes on. Ends on a key (left unread) or a click, after
 // its release, so the press cannot run on into the caller's next wait.
 // DEPARTURE: a time that cannot be saved is told (DEPARTURES.md, Best-times file).
-static void Tell_time_not_saved(void) {
-  Entry_phase = ENTRY_NOT_SAVED;
+static void Tell_not_saved(int16_t phase, const char* line) {
+  Entry_phase = phase;
   setcolor(15);
-  outtextxy(320, 200, "Your time could not be saved.");
+  outtextxy(320, 200, line);
   outtextxy(320, 300, "CLICK TO CONTINUE");
   rectangle(240, 290, 400, 310);
   Discard_keys();
@@ -179,9 +194,13 @@ int16_t Save_score(int16_t column, int16_t time) {
   Store_entry();
   Note_unsaved(column, time, Entry_name_text());
   Entry_noted = true;
+  host::time_ranked(column, time, Entry_name_text());
   if (Save_ranked() != 0) {
-    Tell_time_not_saved();
+    Tell_not_saved(ENTRY_NOT_SAVED, "Your time could not be saved.");
     result = SCORE_RANKED_NOT_SAVED;
+  } else if (Keep_replay(column, Entry_place, time, Entry_name_text()) != 0) {
+    // DEPARTURE: a replay that cannot be kept is told; the time stays saved (DEPARTURES.md, Replays).
+    Tell_not_saved(ENTRY_REPLAY_NOT_KEPT, "The replay of your time could not be kept.");
   }
   Entry_phase = ENTRY_OFF;
   return result;

@@ -39,7 +39,9 @@ void Dump_name_entry(dump::JsonWriter& out) {
   if (Dump_shown_screen != SHOWN_NAME_ENTRY || Entry_phase == ENTRY_OFF) return;
   out.key("name_entry");
   out.begin_object();
-  out.field("phase", Entry_phase == ENTRY_NOT_SAVED ? "not saved" : "typing");
+  out.field("phase", Entry_phase == ENTRY_NOT_SAVED         ? "not saved"
+                     : Entry_phase == ENTRY_REPLAY_NOT_KEPT ? "replay not kept"
+                                                            : "typing");
   out.field("column", (int)Entry_column);
   out.field("place", (int)Entry_place);
   out.field("name", charset::cp437_to_utf8(reinterpret_cast<const uint8_t*>(Entry_name), (size_t)Entry_length));

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "headless_json.h"
 #include "support/headless_run.h"
+#include "support/save_file_check.h"
 #include "support/vuzo10_solution.h"
 
 namespace {
@@ -121,9 +119,7 @@ TEST_F(CloseEachScreen, AClosedWindowBeforeTheNameEntryKeepsTheSolvedTime) {
   json::Value r = read_dump(ranked);
   ASSERT_TRUE(r.has("name_entry"));
   const int16_t time = (int16_t)(r["clock"][0].integer() * 100 + r["clock"][1].integer());
-  const passwd* pw = getpwuid(getuid());
-  ASSERT_NE(pw, nullptr);
-  const std::string login = std::string(pw->pw_name).substr(0, 10);
+  const std::string login = qvtest::login_name();
 
   std::filesystem::remove("QV1.SAV");
   qvtest::Outcome run = run_script(to_check + "wait 1500\nclose\n", {"--seed", std::to_string(SEED)});

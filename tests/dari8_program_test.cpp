@@ -2,8 +2,6 @@
 // its cheapest path and the name entered, as QV1.SAV then holds it (or
 // closed before the name entry); a board given up, which ranks nothing.
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -114,9 +112,7 @@ TEST_F(Dari8Program, AClosedWindowDuringCorrectKeepsTheTime) {
   ASSERT_EQ(r.status, 0) << r.err;
   json::Value d = read_dump(during);
   EXPECT_FALSE(d.has("name_entry")) << "closed before the name entry";
-  const passwd* pw = getpwuid(getuid());
-  ASSERT_NE(pw, nullptr);
-  qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 0, std::string(pw->pw_name).substr(0, 10),
+  qvtest::expect_first_time_only(qvtest::slurp("QV1.SAV"), 0, qvtest::login_name(),
                                  (int)(d["clock"][0].integer() * 100 + d["clock"][1].integer()));
 }
 

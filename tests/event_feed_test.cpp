@@ -191,10 +191,15 @@ TEST_F(FeedTest, ACloseKeepsItsPlaceInTheQueue) {
   EXPECT_EXIT(feed.take(EventFeed::MIN_HOLD_MS + 1, READ), ::testing::ExitedWithCode(0), "");
 }
 
-// A read may sleep only when nothing is new to its own kind of read.
+// A read may sleep only when nothing is new to its own kind of read, and
+// its kind's read before found nothing new either: a polling loop, not a
+// read the game makes once on its way.
 TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   const host::Read POS = host::Read::Position, BTN = host::Read::Buttons;
   feed.read_done(POS, 7);
+  EXPECT_FALSE(feed.nothing_new(POS, 0, 7)) << "its first read found the second new";
+  feed.read_done(POS, 7);
+  feed.read_done(BTN, 7);
   feed.read_done(BTN, 7);
   EXPECT_TRUE(feed.nothing_new(POS, 0, 7));
   EXPECT_FALSE(feed.nothing_new(POS, 0, 8)) << "a new second: the clock must tick";
@@ -203,8 +208,11 @@ TEST_F(FeedTest, AReadSleepsOnlyWhenNothingIsNewToItsKind) {
   EXPECT_FALSE(feed.nothing_new(BTN, 0, 7)) << "an event came";
   feed.take(0, BTN);
   feed.read_done(BTN, 7);
+  EXPECT_FALSE(feed.nothing_new(BTN, 0, 7)) << "the read after a change looks once more";
+  feed.read_done(BTN, 7);
   EXPECT_TRUE(feed.nothing_new(BTN, 0, 7));
   EXPECT_FALSE(feed.nothing_new(POS, 0, 7)) << "the press is new to the position's read";
+  feed.read_done(POS, 7);
   feed.read_done(POS, 7);
 
   // A release that waits for its hold lets the reads sleep until it is due.
@@ -234,6 +242,8 @@ TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
   EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "one key queued";
   EXPECT_EQ(host::take_key(), 'b');
   EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "a key taken since the last read";
+  feed.read_done(KEYS, 7);
+  EXPECT_FALSE(feed.nothing_new(KEYS, 0, 7)) << "the read after a change looks once more";
   feed.read_done(KEYS, 7);
   EXPECT_TRUE(feed.nothing_new(KEYS, 0, 7));
 }

@@ -61,22 +61,42 @@ class HeadlessRun : public ::testing::Test {
   std::unique_ptr<qvtest::BackendScope> scope_;
 };
 
+// A read that finds something new is a millisecond; one that finds nothing
+// new sleeps, as a window's does, to the next second of the time of day or
+// the script's next command, whichever comes first.
 TEST_F(HeadlessRun, VirtualClockMovesOnlyWithReadsAndPauses) {
-  start("wait 100000\n");
+  start("wait 100000\nwait 250\nkey a\n");
   auto t = b().time_of_day();
   EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 0, 0, 0}));
   EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME);
 
   b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 1) << "the first read of its kind finds something new";
   b().input_read(host::Read::Position);
-  EXPECT_EQ(b().now_ms(), 2);
+  EXPECT_EQ(b().now_ms(), 2) << "the read after looks once more";
+  b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 1000) << "nothing new: to the next second";
+  b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 1001) << "the read that woke at the second saw it: once more";
+  b().input_read(host::Read::Buttons);
+  EXPECT_EQ(b().now_ms(), 1002) << "a read of another kind has not seen it";
+  b().input_read(host::Read::Position);
+  EXPECT_EQ(b().now_ms(), 2000);
   b().pause(61234);
-  EXPECT_EQ(b().now_ms(), 61236);
+  EXPECT_EQ(b().now_ms(), 63234);
   t = b().time_of_day();
-  EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 1, 1, 23}));
-  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME + 61);
+  EXPECT_EQ((std::vector<int>{t.hour, t.min, t.sec, t.hund}), (std::vector<int>{12, 1, 3, 23}));
+  EXPECT_EQ(b().calendar_time(), host::VIRTUAL_START_CALENDAR_TIME + 63);
   b().pause(0);
-  EXPECT_EQ(b().now_ms(), 61236);
+  EXPECT_EQ(b().now_ms(), 63234);
+  // Second by second to the end of the long wait, then straight to the key.
+  int64_t reads = 0;
+  while (!host::key_waiting() && reads < 1000) {
+    b().input_read(host::Read::Position);
+    reads++;
+  }
+  EXPECT_EQ(b().now_ms(), 100250);
+  EXPECT_LT(reads, 2 * 38 + 4) << "a read a second, and one more after each";
 }
 
 TEST_F(HeadlessRun, OneInputChangePerRead) {
@@ -110,18 +130,16 @@ TEST_F(HeadlessRun, ClickHoldsTheButtonForItsTime) {
   EXPECT_EQ(up2 - down2, 100);
 }
 
+// Input lines with no wait between them come at one read, as a recording
+// writes what one read took: keys all at once, in order.
 TEST_F(HeadlessRun, KeysAndTypedTextReachTheKeyboardQueue) {
-  start("key Up\ntype Hi!\nkey F10\nwait 1000\n");
-  b().input_read(host::Read::Position);
-  EXPECT_EQ(host::take_key(), 0);
-  EXPECT_EQ(host::take_key(), 72);
-  EXPECT_FALSE(host::key_waiting()) << "one change per read";
-  b().input_read(host::Read::Position);  // a whole line of text arrives at once
-  EXPECT_EQ(host::take_key(), 'H');
-  EXPECT_EQ(host::take_key(), 'i');
-  EXPECT_EQ(host::take_key(), '!');
+  start("key Up\ntype Hi!\nwait 5\nkey F10\nwait 1000\n");
+  b().input_read(host::Read::Keyboard);
+  for (int code : {0, 72, int('H'), int('i'), int('!')}) EXPECT_EQ(host::take_key(), code);
   EXPECT_FALSE(host::key_waiting());
-  b().input_read(host::Read::Position);
+  int64_t at = b().now_ms();
+  while (!host::key_waiting() && b().now_ms() < at + 100) b().input_read(host::Read::Keyboard);
+  EXPECT_EQ(b().now_ms(), at + 5);
   EXPECT_EQ(host::take_key(), 0);
   EXPECT_EQ(host::take_key(), 68);
 }

@@ -312,6 +312,8 @@ TEST_F(SaveFaults, SavingKeepsEveryRankedTimeAndHarmsNoOtherFile) {
     }
     std::vector<std::string> after = entries(), want = before;
     for (const char* p : {"ready.pipe", "hold.pipe", "told.pipe", "menu.pipe"}) want.push_back(p);
+    // A saved time keeps its game's replay beside it.
+    if (std::string(c.told) != "not saved") want.push_back("replays");
     if (!c.table_before) want.push_back("QV1.SAV");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(after, want) << "nothing left behind, nothing removed";

@@ -115,13 +115,13 @@ in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-instal
   >"$dir/tools.log" 2>&1 || { tail -n 20 "$dir/tools.log"; exit 1; }
 debs=$(cd "$root/build" && ls quorvane*_"$version"_*.deb | sed 's|^|/build/|')
 # shellcheck disable=SC2086 # one word a file
-as_user lintian --pedantic --display-experimental --info "/build/$dsc" $debs >"$dir/lintian.txt" 2>&1 || true
+as_user lintian --pedantic --display-experimental --display-info --info "/build/$dsc" $debs >"$dir/lintian.txt" 2>&1 || true
 if [ -s "$dir/lintian.txt" ]; then
   cat "$dir/lintian.txt"
   echo "FAIL: lintian has something to say"
   exit 1
 fi
-echo "lintian --pedantic --display-experimental: silent"
+echo "lintian --pedantic --display-experimental --display-info: silent"
 t=$(seconds)
 deb=$(cd "$root/build" && ls quorvane_"$version"_*.deb)
 in_root autopkgtest --no-built-binaries "/build/$deb" "/build/quorvane-$upstream" -- null >"$dir/autopkgtest.log" 2>&1 ||

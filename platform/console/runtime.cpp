@@ -70,11 +70,15 @@ uint32_t rand_state = 1;  // as if srand(1) had been called
 int (*rand_source)(void) = nullptr;
 }  // namespace
 
-void srand(unsigned seed) { rand_state = seed; }
+void srand(unsigned seed) {
+  rand_state = seed;
+  host::random_draws = 0;
+}
 
 void set_rand_source(int (*source)(void)) { rand_source = source; }
 
 int rand(void) {
+  host::random_draws++;
   if (rand_source) return rand_source();
   rand_state = rand_state * 22695477u + 1u;
   return (int)((rand_state >> 16) & 0x7FFF);

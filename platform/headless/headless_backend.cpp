@@ -5,6 +5,7 @@
 
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
+#include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 
 namespace qv::headless {
@@ -18,7 +19,7 @@ extern "C" void on_interrupt(int) { interrupted = 1; }
 class HeadlessBackend : public host::VirtualClockBackend {
  public:
   HeadlessBackend(std::unique_ptr<CommandSource> script, StateWriter game_state, const RunSettings& settings)
-      : script_(std::move(script)), game_state_(game_state) {
+      : script_(std::move(script)), game_state_(game_state), captures_(settings.captures) {
     start_of_day_ms_ = settings.time_of_day_ms;
   }
 
@@ -31,14 +32,25 @@ class HeadlessBackend : public host::VirtualClockBackend {
     return true;
   }
 
+  // A read that finds nothing new sleeps, as the window's does: to the next
+  // thing due, the script's next command or the next second of the time of
+  // day. Any other read is one millisecond.
   void input_read(host::Read what) override {
     if (interrupted) host::close_now();
-    now_ += 1;
+    int64_t next_second = host::next_second_after(start_of_day_ms_, now_);
+    if (feed_.begin_read(what, now_, second(), next_second)) {
+      int64_t due = next_due();
+      now_ = due < next_second ? due : next_second;
+    } else {
+      now_ += 1;
+    }
     // Ended only by a read that finds nothing left: a read that ran the last
     // captures still returns to the program.
-    if (!peek() && (!waiting_ || now_ >= wait_until_)) host::close_now();
+    if (!peek() && (!waiting_ || now_ >= wait_until_) && feed_.empty()) host::close_now();
     step();
     feed_.take(now_, what);
+    start_wait_once_taken();
+    feed_.end_read(what, now_, second());
   }
 
   void pause(unsigned ms) override {
@@ -49,6 +61,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
     for (;;) {
       Stop stop = step();
       feed_.take_in_pause(now_);
+      start_wait_once_taken();
       if (stop == Stop::Out) break;
       int64_t next = stop == Stop::Waiting ? wait_until_ : now_ + 1;
       if (stop == Stop::Changed && waiting_ && wait_until_ > next) next = wait_until_;
@@ -76,41 +89,61 @@ class HeadlessBackend : public host::VirtualClockBackend {
  private:
   enum class Stop { Changed, Waiting, Out };
 
-  // Runs the commands due now: up to and including one input change, up to
-  // a wait that is not over, or to the end of the script.
+  int64_t second() const { return host::second_at(start_of_day_ms_, now_); }
+
+  // When the script next has something to do: the end of the wait under
+  // way, or the next read for a command due now, or for the end of the run.
+  int64_t next_due() {
+    if (waiting_ && wait_until_ > now_) return wait_until_;
+    return now_ + 1;
+  }
+
+  // Runs the commands due now: the inputs that stand together (with no wait
+  // or capture between them, as a recording writes what one read took),
+  // up to a wait that is not over, or to the end of the script. Captures
+  // run at once, unless inputs came first: then at the next step, once the
+  // game has seen them.
   Stop step() {
+    if (wait_after_input_ >= 0) return Stop::Changed;  // the feed still holds some of it
+    bool pushed = false;
     for (;;) {
       if (waiting_) {
-        if (now_ < wait_until_) return Stop::Waiting;
+        if (now_ < wait_until_) return pushed ? Stop::Changed : Stop::Waiting;
         waiting_ = false;
         anchor_ = wait_until_;
       }
+      const Command* next = peek();
+      if (!next) return pushed ? Stop::Changed : Stop::Out;
+      if (is_input(*next)) {
+        Command c;
+        take(c);
+        push(c);
+        anchor_ = now_;
+        pushed = true;
+        continue;
+      }
+      if (pushed) {
+        // A wait right after an input change counts from the change: from
+        // when the feed has handed over all of it.
+        if (next->kind == Command::Kind::Wait) {
+          wait_after_input_ = next->value;
+          ahead_valid_ = false;
+        }
+        return Stop::Changed;
+      }
       Command c;
-      if (!take(c)) return Stop::Out;
-      switch (c.kind) {
-        case Command::Kind::Wait: start_wait(c.value); break;
-        case Command::Kind::Snapshot:
-        case Command::Kind::Dump:
-          capture(c);
-          anchor_ = now_;
-          break;
-        case Command::Kind::Move:
-        case Command::Kind::Down:
-        case Command::Kind::Up:
-        case Command::Kind::Key:
-        case Command::Kind::Type:
-        case Command::Kind::Focus:
-        case Command::Kind::Close:
-          push(c);
-          anchor_ = now_;
-          // A wait right after an input change counts from the change.
-          if (const Command* after = peek(); after && after->kind == Command::Kind::Wait) {
-            start_wait(after->value);
-            ahead_valid_ = false;
-          }
-          return Stop::Changed;
+      take(c);
+      if (c.kind == Command::Kind::Wait) {
+        start_wait(c.value);
+      } else {
+        capture(c);
+        anchor_ = now_;
       }
     }
+  }
+
+  static bool is_input(const Command& c) {
+    return c.kind != Command::Kind::Wait && c.kind != Command::Kind::Snapshot && c.kind != Command::Kind::Dump;
   }
 
   // The script is read a command at a time; one may be looked at ahead.
@@ -123,6 +156,13 @@ class HeadlessBackend : public host::VirtualClockBackend {
     c = std::move(ahead_);
     ahead_valid_ = false;
     return true;
+  }
+
+  void start_wait_once_taken() {
+    if (wait_after_input_ < 0 || !feed_.empty()) return;
+    anchor_ = now_;
+    start_wait(wait_after_input_);
+    wait_after_input_ = -1;
   }
 
   void start_wait(int64_t ms) {
@@ -151,6 +191,9 @@ class HeadlessBackend : public host::VirtualClockBackend {
   // A capture that cannot be written is reported and the run goes on; it
   // ends with CAPTURE_FAILED_STATUS.
   void capture(const Command& c) {
+    if (!captures_) return;
+    // A recording takes it at the same moment, for a replay to compare.
+    host::recorder().captured(c.kind == Command::Kind::Snapshot ? "snapshot" : "dump", c.path, now_);
     std::string error;
     bool ok =
         c.kind == Command::Kind::Snapshot ? write_snapshot(c.path, error) : write_dump(c.path, game_state_, error);
@@ -165,9 +208,11 @@ class HeadlessBackend : public host::VirtualClockBackend {
   bool ahead_valid_ = false;
   host::EventFeed feed_{host::Source::Script};
   StateWriter game_state_;
+  bool captures_;
   int64_t anchor_ = 0;  // when the last command ran (or the last wait ended)
   bool waiting_ = false;
   int64_t wait_until_ = 0;
+  int64_t wait_after_input_ = -1;  // a wait to start once the feed has handed the inputs before it over
   bool finished_ = false;
   bool capture_failed_ = false;
 };

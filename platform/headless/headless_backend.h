@@ -1,11 +1,15 @@
 // The headless runner: no window, a virtual clock, input from a script.
 //
-// The clock starts at 12:00:00.00 (or the time of day a recording names) and moves only when the program reads
-// input (1 ms a read) or pauses (the pause's length). The script's commands
-// run in order at those reads and pauses: captures run straight away, a wait
-// holds everything after it until its time has passed (counted from the
-// command before it), and an input change (move, down, up, key, type, focus, close) is
-// the last thing done at one read, so the game's polling sees a pointer
+// The clock starts at 12:00:00.00 (or the time of day a recording names)
+// and moves only when the program reads input or pauses: a read that finds
+// something new (input, a changed screen, a new second) is 1 ms, one that
+// finds nothing new sleeps to the next thing due, the script's next command
+// or the next second; a pause is its length. The script's commands run in
+// order at those reads and pauses: captures run straight away, a wait holds
+// everything after it until its time has passed (counted from the command
+// before it), and the input changes that stand together (move, down, up,
+// key, type, focus, close) are the last thing done at one read, handed to
+// the game by the input feed's rules, so the game's polling sees a pointer
 // move before the button that follows it. When the script has run out, the
 // next input read closes the program; a pause never does.
 #pragma once
@@ -27,6 +31,9 @@ using StateWriter = void (*)(JsonWriter& out);
 // What a run fixes beyond its commands.
 struct RunSettings {
   int64_t time_of_day_ms = 12 * 3600 * 1000;  // the time of day the run starts at
+  // Off for a replay from elsewhere (--verify): its snapshot and dump lines
+  // could name any file.
+  bool captures = true;
 };
 
 std::unique_ptr<host::Backend> make_backend(std::unique_ptr<CommandSource> script, StateWriter game_state = nullptr,

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/headless/script_lines.h"
+#include "platform/host/key_names.h"
 #include "platform/screen/screen.h"
 
 namespace qv::headless {
@@ -18,20 +20,6 @@ constexpr int DEFAULT_CLICK_MS = 100;
 constexpr int64_t START_UP_DRAWS = 100;  // start-up's discarded numbers
 constexpr int64_t MAX_DRAWS = 1000000000;
 constexpr int NAME_LENGTH = 10;  // as the name entry takes it
-
-struct NamedKey {
-  const char* name;
-  int code;
-  bool extended;
-};
-
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", 13, false}, {"Esc", 27, false}, {"Backspace", 8, false}, {"Tab", 9, false},   {"Space", 32, false},
-    {"Up", 72, true},     {"Down", 80, true}, {"Left", 75, true},      {"Right", 77, true}, {"Home", 71, true},
-    {"End", 79, true},    {"PgUp", 73, true}, {"PgDn", 81, true},      {"Ins", 82, true},   {"Del", 83, true},
-    {"F1", 59, true},     {"F2", 60, true},   {"F3", 61, true},        {"F4", 62, true},    {"F5", 63, true},
-    {"F6", 64, true},     {"F7", 65, true},   {"F8", 66, true},        {"F9", 67, true},    {"F10", 68, true},
-};
 
 constexpr const char* GAME_WORDS[3] = {"dari8", "dizu9", "vuzo10"};
 constexpr const char* GAME_NAMES[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
@@ -57,12 +45,6 @@ std::vector<std::string_view> split_words(std::string_view s) {
     if (i > start) words.push_back(s.substr(start, i - start));
   }
   return words;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
-         });
 }
 
 bool all_digits(std::string_view word) {
@@ -175,7 +157,7 @@ class LineParser {
       if (args.size() != 1) return "key takes one key name";
       int code;
       bool extended;
-      if (!key_from_name(args[0], code, extended)) return "key: " + quoted(args[0]) + " is not a key";
+      if (!host::key_from_name(args[0], code, extended)) return "key: " + quoted(args[0]) + " is not a key";
       Command c = make(Command::Kind::Key);
       c.code = code;
       c.extended = extended;
@@ -222,6 +204,14 @@ class LineParser {
       header_.seed_given = true;
       header_.seed = (uint32_t)v;
     } else if (verb == "option") {
+      if (args.size() == 2 && args[0] == "--test-pause-scale") {
+        std::string share(args[1]);
+        char* end = nullptr;
+        double s = std::strtod(share.c_str(), &end);
+        if (*end != '\0' || !(s > 0 && s <= 1)) return "option --test-pause-scale takes a share above 0 and up to 1";
+        header_.pause_scale = s;
+        return {};
+      }
       if (args.size() != 1 || (args[0] != "--dos-clock" && args[0] != "--no-mouse"))
         return "option takes --dos-clock or --no-mouse";
       (args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
@@ -374,31 +364,6 @@ std::string LineChecker::check(int line, std::string_view raw, std::vector<Comma
   if (header_bit >= 0) header_seen_ |= 1u << header_bit;
   if (is_input_verb(verb)) input_seen_ = true;
   if (verb == "end") ended_ = true;
-  return {};
-}
-
-bool key_from_name(std::string_view name, int& code, bool& extended) {
-  if (name.size() == 1) {
-    unsigned char c = (unsigned char)name[0];
-    if (c < 33 || c > 126) return false;
-    code = c;
-    extended = false;
-    return true;
-  }
-  for (const NamedKey& k : NAMED_KEYS) {
-    if (equal_ignoring_case(name, k.name)) {
-      code = k.code;
-      extended = k.extended;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string key_name(int code, bool extended) {
-  if (!extended && code >= 33 && code <= 126) return std::string(1, (char)code);
-  for (const NamedKey& k : NAMED_KEYS)
-    if (k.code == code && k.extended == extended) return k.name;
   return {};
 }
 

@@ -61,6 +61,7 @@ struct Header {
   bool seed_given = false;
   uint32_t seed = 0;
   bool dos_clock = false, no_mouse = false;  // option lines
+  double pause_scale = 1.0;                  // option --test-pause-scale S: a window test's shortened pauses
   bool time_given = false;
   int64_t time_of_day_ms = 0;  // the time of day when the run starts
   // A replay that begins at the menu before a puzzle: the numbers the
@@ -137,12 +138,6 @@ class ScriptFile : public CommandSource {
   int line_ = 0;
   std::unique_ptr<LineChecker> checker_;
 };
-
-// The name of a key as a script writes it ("Enter", "F3", "a") to its DOS
-// code; false for a name that is no key. key_name is the other way round
-// (empty for a code no name has).
-bool key_from_name(std::string_view name, int& code, bool& extended);
-std::string key_name(int code, bool extended);
 
 // A puzzle's name in a ranked line ("dari8", "dizu9", "vuzo10") and as a
 // player reads it ("Dari 8"), by column.

@@ -35,9 +35,10 @@ class Backend {
   // Pause for ms milliseconds, presenting and taking input meanwhile.
   virtual void pause(unsigned ms) = 0;
 
-  virtual int64_t now_ms() = 0;         // monotonic milliseconds
-  virtual TimeOfDay time_of_day() = 0;  // for gettime
-  virtual int64_t calendar_time() = 0;  // for time(), seconds
+  virtual int64_t now_ms() = 0;           // the game's clock: milliseconds since the start
+  virtual int64_t start_of_day_ms() = 0;  // the time of day (ms after midnight) of its 0
+  virtual TimeOfDay time_of_day() = 0;    // for gettime
+  virtual int64_t calendar_time() = 0;    // for time(), seconds
 
   // m_setloc moved the game's pointer; try to move the host's pointer too.
   virtual void warp_pointer(int /*x*/, int /*y*/) {}

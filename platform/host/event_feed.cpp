@@ -3,6 +3,7 @@
 #include "platform/host/event_feed.h"
 
 #include "platform/host/host.h"
+#include "platform/host/recorder.h"
 #include "platform/screen/screen.h"
 
 namespace qv::host {
@@ -13,13 +14,13 @@ bool is_button(const Event& e) {
 }
 }  // namespace
 
-void EventFeed::push(const Event& e) {
-  queue_.push_back(e);
-  changes_++;
-}
+// Only what is handed over is new to a read: what waits in the queue keeps
+// the reads awake on its own.
+void EventFeed::push(const Event& e) { queue_.push_back(e); }
 
 // DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
 bool EventFeed::take(int64_t now, std::optional<Read> by) {
+  if (by) take_capture_if_asked(now);
   bool any = false, moved = false;
   while (!queue_.empty()) {
     Event e = queue_.front();
@@ -43,6 +44,7 @@ bool EventFeed::take(int64_t now, std::optional<Read> by) {
 // the backend's clock, taken by a read of kind `by` or (none) by a pause:
 // this is the place to watch what the game was given.
 void EventFeed::hand_over(const Event& e, int64_t now, std::optional<Read> /*by*/) {
+  recorder().handed_over(e, now);
   switch (e.kind) {
     case Event::Kind::Move: mouse_moved(e.a, e.b); break;
     case Event::Kind::Down:
@@ -101,23 +103,45 @@ void EventFeed::queued_position(int& x, int& y) const {
     }
 }
 
-EventFeed::Seen EventFeed::seen_now(int64_t wall_second) const {
-  return Seen{changes_, screen::serial, wall_second, keys_taken()};
+EventFeed::Seen EventFeed::seen_now(int64_t second) const {
+  return Seen{changes_, screen::serial, second, keys_taken()};
 }
 
-bool EventFeed::nothing_new(Read what, int64_t now, int64_t wall_second) const {
+bool EventFeed::same_as_seen(Read what, int64_t second) const {
   if (what == Read::Keyboard && key_waiting()) return false;
-  if (!(seen_now(wall_second) == seen_[(int)what])) return false;
+  return seen_now(second) == seen_[(int)what];
+}
+
+bool EventFeed::nothing_handed(Read what, int64_t second) const {
+  return idle_[(int)what] && same_as_seen(what, second);
+}
+
+bool EventFeed::nothing_new(Read what, int64_t now, int64_t second) const {
+  if (!nothing_handed(what, second)) return false;
   if (queue_.empty()) return true;
   int64_t due = next_due();
   return due >= 0 && now < due;  // only an event waiting for its time is queued
 }
 
-void EventFeed::read_done(Read what, int64_t wall_second) {
-  seen_[(int)what] = seen_now(wall_second);
+void EventFeed::read_done(Read what, int64_t second) {
+  idle_[(int)what] = same_as_seen(what, second);
+  seen_[(int)what] = seen_now(second);
   // The game knows the buttons as they are now, the press among them.
   if (what == Read::Buttons)
     for (bool& u : unseen_) u = false;
+}
+
+// What the queue holds is the window's own business: a replay hands each
+// line over when it is due, so its read sleeps whenever nothing was handed.
+bool EventFeed::begin_read(Read what, int64_t now, int64_t second, int64_t next_second) {
+  replay_wakes_ = nothing_handed(what, second) ? next_second : -1;
+  return nothing_new(what, now, second);
+}
+
+void EventFeed::end_read(Read what, int64_t now, int64_t second) {
+  recorder().read_done(now, replay_wakes_);
+  replay_wakes_ = -1;
+  read_done(what, second);
 }
 
 }  // namespace qv::host

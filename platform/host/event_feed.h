@@ -66,19 +66,29 @@ class EventFeed {
   int queued_buttons() const;
   void queued_position(int& x, int& y) const;
 
-  // Whether a read of this kind would find nothing new: nothing pushed or
-  // handed over since this kind of read last finished, the same screen,
-  // the same second of the wall clock, no key taken, and nothing queued it
-  // could take now; for a keyboard read also no key queued (a name typed
-  // faster than the game reads it, or committed whole by a phone's
-  // keyboard, must not wait a second a key; nor the loop that empties the
-  // queue, after the key it took). Only then may a backend sleep in the read. A polling loop makes
-  // several kinds of read in turn, so each kind must see every change
-  // before a read of that kind may wait: a read that slept on a press the
-  // read before had taken would show it up to a second late.
-  bool nothing_new(Read what, int64_t now, int64_t wall_second) const;
+  // Whether a read of this kind would find nothing new: nothing handed
+  // over since this kind of read last finished, the same screen, the same
+  // second of the game's clock, no key taken, and nothing queued it could
+  // take now; for a keyboard read also no key queued (a name typed faster
+  // than the game reads it, or committed whole by a phone's keyboard, must
+  // not wait a second a key; nor the loop that empties the queue, after the
+  // key it took); and its kind's read before found nothing new either, so
+  // that only a polling loop waits, never a read the game makes once on
+  // its way (the menu's kbhit after a puzzle). Only then may a backend
+  // sleep in the read. A polling loop makes several kinds of read in turn,
+  // so each kind must see every change before a read of that kind may
+  // wait: a read that slept on a press the read before had taken would
+  // show it up to a second late.
+  bool nothing_new(Read what, int64_t now, int64_t second) const;
   // The read finishes: what it saw is what its kind's next read compares with.
-  void read_done(Read what, int64_t wall_second);
+  void read_done(Read what, int64_t second);
+
+  // The same pair as a backend's read uses them, telling the recorder: a
+  // read begins at `now` (true when it may sleep; a replay's read would
+  // sleep up to next_second, or up to the next line of the replay), and it
+  // ends at `now`, all taken.
+  bool begin_read(Read what, int64_t now, int64_t second, int64_t next_second);
+  void end_read(Read what, int64_t now, int64_t second);
 
  private:
   bool take(int64_t now, std::optional<Read> by);
@@ -91,14 +101,18 @@ class EventFeed {
     bool operator==(const Seen&) const = default;
   };
   bool release_waits(const Event& up, int64_t now) const;
-  Seen seen_now(int64_t wall_second) const;
+  Seen seen_now(int64_t second) const;
+  bool same_as_seen(Read what, int64_t second) const;
+  bool nothing_handed(Read what, int64_t second) const;
 
   int64_t min_hold_ms_;
   std::deque<Event> queue_;
   int64_t press_time_[3] = {0, 0, 0};
   bool unseen_[3] = {false, false, false};  // pressed, and no read of the buttons done since
-  uint64_t changes_ = 0;                    // events pushed or handed over, ever
+  uint64_t changes_ = 0;                    // reads and pauses that handed events over, ever
   Seen seen_[READ_KINDS];
+  bool idle_[READ_KINDS] = {};  // the kind's last read found nothing new
+  int64_t replay_wakes_ = -1;   // the read under way: -1, or where a replay's would wake at the latest
 };
 
 }  // namespace qv::host

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 
@@ -67,6 +68,19 @@ void clear_keys() {
   keys.clear();
 }
 uint64_t keys_taken() { return taken; }
+size_t queued_key_count() { return keys.size(); }
+int queued_key(size_t i) { return i < keys.size() ? keys[i] : 0; }
+
+uint64_t random_draws = 0;
+
+volatile std::sig_atomic_t capture_asked = 0;
+static void (*capture_hook)(int64_t) = nullptr;
+void set_capture_hook(void (*hook)(int64_t now)) { capture_hook = hook; }
+void take_capture_if_asked(int64_t now) {
+  if (!capture_asked) return;
+  capture_asked = 0;
+  if (capture_hook) capture_hook(now);
+}
 
 static void show_pointer_at_mouse() {
   if (screen::pointer_x != mouse.x || screen::pointer_y != mouse.y) {
@@ -112,7 +126,16 @@ void reset_mouse() {
 
 void set_close_hook(void (*hook)(void)) { close_hook = hook; }
 
+void replay_may_begin(int clock_second) { recorder().replay_may_begin(clock_second, random_draws); }
+void time_ranked(int column, int time, const char* name) { recorder().ranked(column, time, name, current->now_ms()); }
+const char* replay_of_ranked_game(int column, int time, const char* name, const char* title) {
+  static std::string kept;
+  kept = recorder().kept_replay(column, time, name, title);
+  return kept.empty() ? nullptr : kept.c_str();
+}
+
 void close_now() {
+  recorder().closed(current->now_ms());
   if (void (*hook)(void) = close_hook) {
     close_hook = nullptr;  // a hook that reads input again cannot loop here
     hook();
@@ -132,6 +155,7 @@ void display_lost() {
 }
 
 void end_program(int status) {
+  recorder().finish();
   std::fflush(stdout);
   current->finish(status);
   status = current->exit_status(status);

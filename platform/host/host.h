@@ -1,6 +1,8 @@
 // The platform's shared state between the kit, the console runtime, the
 // mouse driver and whichever backend runs: input, time, program end.
 #pragma once
+#include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +23,19 @@ void push_extended_key(int code);  // queued as 0 followed by code
 bool key_waiting();
 int take_key();  // 0 when the queue is empty
 void clear_keys();
-uint64_t keys_taken();  // keys taken or cleared since the program started
+uint64_t keys_taken();      // keys taken or cleared since the program started
+size_t queued_key_count();  // the codes waiting, an extended key's 0 too
+int queued_key(size_t i);   // the i-th of them, from the front
+
+// A capture asked for from outside the game (a signal, under --record): the
+// next read takes it through the hook, at the game's time, before it takes
+// any input, and a recording says so.
+extern volatile std::sig_atomic_t capture_asked;
+void set_capture_hook(void (*hook)(int64_t now));
+void take_capture_if_asked(int64_t now);
+
+// Numbers the random generator has given since it was last seeded.
+extern uint64_t random_draws;
 
 // ---- Mouse as the host sees it ------------------------------------------
 struct Mouse {

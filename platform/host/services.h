@@ -21,6 +21,16 @@ extern uint32_t seed_value;
 extern uint64_t resume_draws;
 extern int resume_clock_second;
 
+// Every game is recorded as it is played (see recorder.h). The menu says
+// where a replay of the next game may begin (it is drawn and waits; the
+// puzzle clock saw clock_second last); a ranked and named time is noted.
+void replay_may_begin(int clock_second);
+void time_ranked(int column, int time, const char* name);
+// The replay of the game that made the time just ranked, from the menu
+// before it to its name entry, with `title` as its first line's comment;
+// nullptr when there is none. The text lasts until the next call.
+const char* replay_of_ranked_game(int column, int time, const char* name, const char* title);
+
 // Runs once if the program is closed before it ends by itself: the name
 // entry uses it so that a ranked time is never lost. nullptr removes it.
 void set_close_hook(void (*hook)(void));

@@ -3,13 +3,14 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/host/virtual_clock.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qv::sdl {
 
 std::unique_ptr<host::Backend> make_backend(const Options& options) { return std::make_unique<SdlBackend>(options); }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), frame_(std::make_unique<Frame>()) { start_clock(); }
 
 // The program ends through finish(). Reaching here without it means exit()
 // came from elsewhere, for instance Xlib after the display went away: then
@@ -169,26 +170,41 @@ void SdlBackend::toggle_fullscreen() {
   need_redraw_ = true;
 }
 
-// ---- Time: a steady clock for pauses, the wall clock for the game's clock.
+// ---- Time: the game's clock, and the real one it follows.
+// The game's clock is the host's: it moves at reads and pauses as the
+// headless runner's does, and is brought forward to real time when a read
+// sleeps (sdl_input.cpp), so that a recording of the window replays
+// exactly. Its 0 is the moment the backend was made, at that time of day.
 // These work before the window opens and after it closes.
 
-int64_t SdlBackend::now_ms() {
+namespace {
+
+int64_t steady_ms() {
   using namespace std::chrono;
-  static const steady_clock::time_point start = steady_clock::now();
-  return duration_cast<milliseconds>(steady_clock::now() - start).count();
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-host::TimeOfDay SdlBackend::time_of_day() {
+}  // namespace
+
+void SdlBackend::start_clock() {
   using namespace std::chrono;
+  real_start_ = steady_ms();
   auto now = system_clock::now();
   std::time_t secs = system_clock::to_time_t(now);
   int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   if (ms < 0) ms += 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  return host::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, (int)(ms / 10)};
+  start_of_day_ms_ = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ms;
+  start_calendar_ = (int64_t)secs;
 }
 
-int64_t SdlBackend::calendar_time() { return (int64_t)std::time(nullptr); }
+int64_t SdlBackend::real_ms() { return steady_ms() - real_start_; }
+
+int64_t SdlBackend::now_ms() { return game_now_; }
+
+host::TimeOfDay SdlBackend::time_of_day() { return host::time_of_day_at(start_of_day_ms_, game_now_); }
+
+int64_t SdlBackend::calendar_time() { return start_calendar_ + (start_of_day_ms_ % 1000 + game_now_) / 1000; }
 
 }  // namespace qv::sdl

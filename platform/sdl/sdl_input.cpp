@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/host/host.h"
+#include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -61,11 +62,6 @@ int button_index(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return 2;
     default: return -1;
   }
-}
-
-int64_t wall_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -246,16 +242,14 @@ void SdlBackend::wait_for_event(int64_t timeout_ms) {
   SDL_WaitEventTimeout(nullptr, (int)timeout_ms);  // leaves the event queued
 }
 
-// When the game next needs to look again: a frame falling due, a blink
-// flip on the text screen, or the wall clock's next second (the game's
-// clock ticks on changes of the seconds).
-int64_t SdlBackend::next_wakeup(int64_t now) {
-  int64_t wall = wall_ms();
-  int64_t wake = now + (1000 - wall % 1000) + 1;
+// When the window next needs to look again, by the real clock: a frame
+// falling due, or a blink flip on the text screen; never later than
+// `until`, when the game itself is due (the next second of its clock, or a
+// release waiting for its press to have been seen).
+int64_t SdlBackend::next_wakeup(int64_t now, int64_t until) {
+  int64_t wake = until;
   int64_t due = next_present_due(now);
   if (due >= 0 && due < wake) wake = due;
-  int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
-  if (held >= 0 && held < wake) wake = held;
   if (shown_text_ && screen::mode == screen::Mode::Text && text_has_blink()) {
     int64_t flip = (now / BLINK_HALF_PERIOD_MS + 1) * BLINK_HALF_PERIOD_MS;
     if (flip < wake) wake = flip;
@@ -270,46 +264,77 @@ struct SdlBackend::Looking {
   explicit Looking(SdlBackend& backend) : b(backend) { b.in_backend_ = true; }
   ~Looking() {
     b.in_backend_ = false;
-    b.last_looked_ = b.now_ms();
+    b.last_looked_ = b.real_ms();
   }
 };
 
+// Every read is a millisecond of the game's clock, as in the headless
+// runner, and never ahead of real time. A read that finds nothing new
+// sleeps, until an event comes or the game is next due, and the game's
+// clock is then brought forward to real time, no further than that (a
+// frame to show may wake it sooner). So the clock keeps to real time, a
+// little behind after a pause or a long drawing, and the recorder can say
+// how a replay's reads would go.
 // DEPARTURE: no busy waiting; a read sleeps only when nothing has changed (DEPARTURES.md, Today's machines).
 void SdlBackend::input_read(host::Read what) {
-  if (!window_) return;
-  Looking looking(*this);
-  pump_events();
-  feed_.take(now_ms(), what);
-  present_if_due(now_ms());
-  // The time is taken after presenting, which can take a while.
-  int64_t now = now_ms();
-  if (feed_.nothing_new(what, now, wall_ms() / 1000)) {
-    wait_for_event(next_wakeup(now) - now);
-    pump_events();
-    feed_.take(now_ms(), what);
-    present_if_due(now_ms());
-  }
-  feed_.read_done(what, wall_ms() / 1000);
-}
-
-void SdlBackend::pause(unsigned ms) {
-  int64_t deadline = now_ms() + ms;
   if (!window_) {
-    // Before the window opens (the splash is not up yet) a pause is a sleep.
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+    game_now_ += 1;
     return;
   }
   Looking looking(*this);
+  pump_events();
+  int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
+  if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+    int64_t until = next_second;
+    int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
+    if (held > game_now_ && held < until) until = held;
+    present_if_due(real_ms());
+    // The time is taken after presenting, which can take a while.
+    int64_t real = real_ms();
+    if (real < until) {
+      wait_for_event(next_wakeup(real, until) - real);
+      real = real_ms();
+    }
+    game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
+    pump_events();
+  } else {
+    game_now_ += 1;
+    // A game busy reading (a button held on the menu spins its loop) must
+    // not run its clock ahead of real time.
+    int64_t ahead = game_now_ - real_ms();
+    if (ahead > 0) SDL_Delay((Uint32)ahead);
+  }
+  feed_.take(game_now_, what);
+  present_if_due(real_ms());
+  feed_.end_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_));
+}
+
+// A pause is its length of the game's clock, and at least that of the
+// real one. What comes meanwhile is handed over at the game's time it came,
+// from a millisecond after the pause began (the read before had its turn).
+void SdlBackend::pause(unsigned ms) {
+  int64_t start = game_now_, end = game_now_ + ms;
+  if (!window_) {
+    // Before the window opens (the splash is not up yet) a pause is a sleep.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+    game_now_ = end;
+    return;
+  }
+  Looking looking(*this);
+  int64_t real_start = real_ms(), deadline = real_start + ms;
   for (;;) {
     pump_events();
-    feed_.take_in_pause(now_ms());
-    present_if_due(now_ms());
+    int64_t at = start + (real_ms() - real_start);
+    if (at < start + 1) at = start + 1;
+    if (at > end) at = end;
+    if (at > start) feed_.take_in_pause(at);
+    present_if_due(real_ms());
     // A present can take a while: the wait counts from after it.
-    int64_t now = now_ms();
+    int64_t now = real_ms();
     if (now >= deadline) break;
-    int64_t wake = next_wakeup(now);
-    wait_for_event((wake < deadline ? wake : deadline) - now);
+    wait_for_event(next_wakeup(now, deadline) - now);
   }
+  game_now_ = end;
 }
 
 }  // namespace qv::sdl

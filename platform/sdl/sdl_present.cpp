@@ -24,7 +24,7 @@ void SdlBackend::on_screen_change() {
 // for the next read.
 void SdlBackend::keep_up_while_drawing() {
   if (in_backend_ || !window_) return;
-  int64_t now = now_ms();
+  int64_t now = real_ms();
   if (now - last_looked_ < frame_ms_) return;
   last_looked_ = now;
   SDL_PumpEvents();

@@ -31,7 +31,8 @@ class SdlBackend : public host::Backend {
   bool open(std::string& reason) override;
   void input_read(host::Read what) override;
   void pause(unsigned ms) override;
-  int64_t now_ms() override;
+  int64_t now_ms() override;  // the game's clock
+  int64_t start_of_day_ms() override { return start_of_day_ms_; }
   host::TimeOfDay time_of_day() override;
   int64_t calendar_time() override;
   void warp_pointer(int x, int y) override;
@@ -41,6 +42,8 @@ class SdlBackend : public host::Backend {
  private:
   // sdl_backend.cpp
   static bool display_expected(std::string& reason);
+  void start_clock();
+  int64_t real_ms();  // the real clock, from the same 0 as the game's
   void close_window();
   void toggle_fullscreen();
   void read_refresh_rate();
@@ -94,7 +97,7 @@ class SdlBackend : public host::Backend {
   View view();
   void mouse_at(int wx, int wy, bool button);
   void wait_for_event(int64_t timeout_ms);
-  int64_t next_wakeup(int64_t now);
+  int64_t next_wakeup(int64_t now, int64_t until);
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -126,6 +129,10 @@ class SdlBackend : public host::Backend {
   int64_t last_present_ = -1000000;
   int frame_ms_ = 16;  // the display's refresh period, rounded down
   struct Looking;
+  // The game's clock (milliseconds), where its 0 stands in the day and the
+  // calendar, and the real clock's 0.
+  int64_t game_now_ = 0;
+  int64_t start_of_day_ms_ = 0, start_calendar_ = 0, real_start_ = 0;
   bool in_backend_ = false;  // inside input_read or pause
   int64_t last_looked_ = 0;  // when input_read, pause or the watcher last ran
 

@@ -15,6 +15,7 @@
 #include "platform/frame/frame_compose.h"
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
+#include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 #include "platform/web/web_js.h"
 
@@ -27,6 +28,10 @@ constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
 class WebBackend : public host::Backend {
  public:
   WebBackend(const char* saved_file, const GameState& game) : saved_file_(saved_file), game_(game) {
+    int h = 0, m = 0, sec = 0, ms = 0;
+    qv_js_local_time(&h, &m, &sec, &ms);
+    start_of_day_ms_ = ((h * 60 + m) * 60 + sec) * 1000LL + ms;
+    start_calendar_ = (int64_t)(qv_js_epoch_ms() / 1000);
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -39,56 +44,75 @@ class WebBackend : public host::Backend {
       return false;
     }
     opened_ = true;
-    present(now_ms());
+    present(real_ms());
     return true;
   }
 
+  // The game's clock moves as the window's does (sdl_input.cpp): a
+  // millisecond a read, never ahead of real time; a read that finds nothing
+  // new is brought forward to real time when it wakes, no further than the
+  // game is next due.
   void input_read(host::Read what) override {
-    if (!opened_) return;
+    if (!opened_) {
+      game_now_ += 1;
+      return;
+    }
     tell_page();
     take_events();
-    int64_t now = now_ms();
-    feed_.take(now, what);
-    if (feed_.nothing_new(what, now, wall_second())) {
-      if (dirty(now)) present(now);
-      give_turn(next_wakeup(now_ms()) - now_ms(), feed_.empty());
+    int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
+    if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+      int64_t until = next_second;
+      int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
+      if (held > game_now_ && held < until) until = held;
+      int64_t real = real_ms();
+      if (dirty(real)) present(real);
+      if (real < until) {
+        give_turn(next_wakeup(real, until) - real, feed_.empty());
+        real = real_ms();
+      }
+      game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
       take_events();
-      feed_.take(now_ms(), what);
-    } else if (now - last_turn_ >= FRAME_MS) {
-      // Busy: the browser still needs its turn now and then.
-      if (dirty(now)) present(now);
-      give_turn(0);
+    } else {
+      game_now_ += 1;
+      int64_t real = real_ms();
+      if (game_now_ > real || real - last_turn_ >= FRAME_MS) {
+        // Busy: the browser still needs its turn now and then, and the
+        // game's clock must not run ahead of real time.
+        if (dirty(real)) present(real);
+        give_turn(game_now_ > real ? game_now_ - real : 0);
+      }
     }
-    feed_.read_done(what, wall_second());
+    feed_.take(game_now_, what);
+    feed_.end_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_));
   }
 
+  // A pause is its length of the game's clock, and at least that of the
+  // real one; what comes meanwhile is handed over at the game's time it
+  // came, from a millisecond after the pause began (the read before had
+  // its turn).
   void pause(unsigned ms) override {
-    int64_t deadline = now_ms() + ms;
+    int64_t start = game_now_, end = game_now_ + ms;
+    int64_t real_start = real_ms(), deadline = real_start + ms;
     for (;;) {
       take_events();
-      int64_t now = now_ms();
+      int64_t now = real_ms();
       if (opened_) {
-        feed_.take_in_pause(now);
+        int64_t at = start + (now - real_start);
+        if (at < start + 1) at = start + 1;
+        if (at > end) at = end;
+        if (at > start) feed_.take_in_pause(at);
         if (dirty(now)) present(now);
       }
       if (now >= deadline) break;
-      int64_t wake = next_wakeup(now);
-      give_turn((wake < deadline ? wake : deadline) - now);
+      give_turn(next_wakeup(now, deadline) - now);
     }
+    game_now_ = end;
   }
 
-  int64_t now_ms() override {
-    static const double start = emscripten_get_now();
-    return (int64_t)(emscripten_get_now() - start);
-  }
-
-  host::TimeOfDay time_of_day() override {
-    int h = 0, m = 0, s = 0, ms = 0;
-    qv_js_local_time(&h, &m, &s, &ms);
-    return host::TimeOfDay{h, m, s, ms / 10};
-  }
-
-  int64_t calendar_time() override { return (int64_t)(qv_js_epoch_ms() / 1000); }
+  int64_t now_ms() override { return game_now_; }
+  int64_t start_of_day_ms() override { return start_of_day_ms_; }
+  host::TimeOfDay time_of_day() override { return host::time_of_day_at(start_of_day_ms_, game_now_); }
+  int64_t calendar_time() override { return start_calendar_ + (start_of_day_ms_ % 1000 + game_now_) / 1000; }
 
   bool interactive() override { return true; }
 
@@ -96,7 +120,7 @@ class WebBackend : public host::Backend {
   void finish(int status) override {
     if (finished_) return;
     finished_ = true;
-    if (opened_ && dirty(now_ms())) present(now_ms());
+    if (opened_ && dirty(real_ms())) present(real_ms());
     if (typing_) qv_js_text_entry(0);
     qv_js_in_puzzle(0);
     qv_js_persist_saved(saved_file_.c_str());
@@ -147,8 +171,11 @@ class WebBackend : public host::Backend {
     if (ms > 1000) ms = 1000;
     qv_js_persist_saved(saved_file_.c_str());  // a save since the last turn is kept at once
     qv_js_wait((int)ms, settled);
-    last_turn_ = now_ms();
+    last_turn_ = real_ms();
   }
+
+  // The real clock, from the same 0 as the game's.
+  int64_t real_ms() const { return (int64_t)(emscripten_get_now() - real_start_); }
 
   bool text_blinks() const { return screen::mode == screen::Mode::Text && frame::text_has_blink(); }
 
@@ -157,18 +184,14 @@ class WebBackend : public host::Backend {
     return text_blinks() && frame::blink_visible(now) != shown_blink_;
   }
 
-  // When the game next needs a look: the wall clock's next second (the
-  // puzzle clock ticks on changes of the seconds), a blink flip, or a
-  // release that waits for its press to have been seen.
-  int64_t next_wakeup(int64_t now) {
-    int64_t wall = (int64_t)qv_js_epoch_ms();
-    int64_t wake = now + (1000 - wall % 1000) + 1;
+  // When the page next needs a look, by the real clock: a blink flip, or
+  // `until`, when the game itself is due.
+  int64_t next_wakeup(int64_t now, int64_t until) {
+    int64_t wake = until;
     if (text_blinks()) {
       int64_t flip = (now / frame::BLINK_HALF_PERIOD_MS + 1) * frame::BLINK_HALF_PERIOD_MS;
       if (flip < wake) wake = flip;
     }
-    int64_t due = feed_.next_due();
-    if (due >= 0 && due < wake) wake = due;
     return wake;
   }
 
@@ -188,8 +211,6 @@ class WebBackend : public host::Backend {
     qv_js_present(rgba_, frame_.w, frame_.h);
   }
 
-  static int64_t wall_second() { return (int64_t)(qv_js_epoch_ms() / 1000); }
-
   std::string saved_file_;
   GameState game_;
   int aim_ = 0, in_puzzle_ = -1;
@@ -199,6 +220,10 @@ class WebBackend : public host::Backend {
   uint64_t shown_serial_ = ~0ull;
   bool shown_blink_ = true;
   int64_t last_turn_ = 0;
+  // The game's clock, where its 0 stands in the day and the calendar, and
+  // the real clock's 0.
+  int64_t game_now_ = 0, start_of_day_ms_ = 0, start_calendar_ = 0;
+  double real_start_ = emscripten_get_now();
   frame::Frame frame_;
   uint32_t rgba_[frame::FRAME_MAX_W * frame::FRAME_MAX_H];
 };

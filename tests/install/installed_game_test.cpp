@@ -263,11 +263,19 @@ TEST_F(InstalledGame, AWonTimeIsKeptInTheDataFolderAndNowhereElse) {
     EXPECT_EQ(menu["hi_score"][0]["names"][1].string, player);
     EXPECT_GE(t, 3);
 
-    std::vector<std::string> want = c.made;
+    // Beside the file, the replay of the game that made the time.
+    std::string folder = fs::path(c.file).parent_path().string(), replays = folder + "/replays";
+    std::string kept = replays + "/dizu9-place1-" + std::to_string(t / 100) + "m" + (t % 100 < 10 ? "0" : "") +
+                       std::to_string(t % 100) + "s-" + player + "-";
+    std::vector<std::string> want = c.made, seen = entries_below(machine);
     want.insert(want.end(), c.there.begin(), c.there.end());
-    want.insert(want.end(), {"home", "start", c.file});
+    want.insert(want.end(), {"home", "start", c.file, replays});
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(entries_below(machine), want) << "the file and its folders, and nothing else anywhere";
+    size_t kept_files =
+        std::erase_if(seen, [&](const std::string& e) { return e.starts_with(kept) && e.ends_with(".txt"); });
+    EXPECT_EQ(kept_files, 1u) << "one replay, named for its puzzle, place, time and player";
+    EXPECT_EQ(seen, want) << "the file and its folders, and nothing else anywhere";
+    EXPECT_EQ(mode_of(machine / replays), 0700) << "as private as the folder it is in";
     qvtest::expect_first_time_only(qvtest::slurp((machine / c.file).string()), 1, player, t);
     for (const std::string& d : c.made) EXPECT_EQ(mode_of(machine / d), 0700) << d;
     EXPECT_EQ(farewell_place(r.out), c.shown) << "the farewell names the file:\n" << r.out;

@@ -43,6 +43,14 @@ case $what in
     for option in $options; do
       grep -q -- "$option" <<<"$text" || fail "quorvane.6 does not tell $option"
     done
+    # Every script command --help lists is told under --script (the lines
+    # joined again where man broke a word).
+    commands=$("$program" --help | sed -n '/^Script commands/,/^Exit status/p' | grep -oE '^  [a-z][a-z-]*' | sort -u)
+    [ -n "$commands" ] || fail "$program --help lists no script commands"
+    script=$(sed -n '/^ *--script FILE/,/^ *--help/p' <<<"$text" | sed -z 's/\xe2\x80\x90\n *//g; s/\n/ /g')
+    for command in $commands; do
+      grep -qw -- "$command" <<<"$script" || fail "quorvane.6 does not tell the script command $command under --script"
+    done
     # The synopsis has the usage's ways to start the program, in its order,
     # each with the same options (a usage line may go on below itself).
     usage=$("$program" --help | sed -n '/^Usage:/,/^$/p' | sed -E 's/^Usage://' |

@@ -3,6 +3,8 @@
 // other time empty, and the check value over the 24 ranked times.
 #pragma once
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,14 @@
 #include "support/headless_run.h"
 
 namespace qvtest {
+
+// The name a close gives a time solved but not yet named: the login name the
+// password database has for this user, cut to the entry's ten characters, or
+// none for a user it does not know (a build container's bare uid).
+inline std::string login_name() {
+  const passwd* pw = getpwuid(getuid());
+  return pw && pw->pw_name ? std::string(pw->pw_name).substr(0, 10) : std::string();
+}
 
 // puzzle: 0 Dari 8, 1 Dizu 9, 2 Vuzo 10.
 inline void expect_first_time_only(const std::string& file, int puzzle, const std::string& player, int time) {
