@@ -158,7 +158,7 @@ bench: deps web
 	$(FIGURE) "The window" bash bench/window_figures.sh build/bench-today build/bench
 	bash bench/build_today.sh $(PHONE_TODAY_COMMIT) build/bench-phone-today $(JOBS)
 	$(FIGURE) "Name entry, the window, before" bash bench/name_entry_window.sh "at $(PHONE_TODAY_COMMIT)" \
-	  build/bench-phone-today/quorvane build/bench-phone-today/tests/window/x_window_tool
+	  build/bench-phone-today/quorvane build/bench/tests/window/x_window_tool
 	$(FIGURE) "Name entry, the window" bash bench/name_entry_window.sh now build/bench/quorvane \
 	  build/bench/tests/window/x_window_tool
 	$(FIGURE) "The page on a phone" node bench/phone_bench.mjs build/web build/emscripten/quorvane_node.js \

@@ -4,9 +4,11 @@
 # game reads keys (17 characters while the game is stopped, all waiting
 # when it goes on: the eleventh ends the entry) or a short name typed and
 # Enter pressed a moment later; timed from the last key sent (or the game
-# going on) to the menu's board on the screen, each run a fresh game. Prints figures; the goal is the menu within 100 ms of the Enter.
+# going on) to the menu's board on the screen, each run a fresh game.
+# Prints figures; the goal is the menu within 100 ms of the Enter.
 #
 #   bench/name_entry_window.sh LABEL path/to/quorvane path/to/x_window_tool [runs]
+# (the x_window_tool of this tree, whichever game it times)
 set -u
 LABEL=$1
 QV=$(realpath "$2")
@@ -52,6 +54,18 @@ to_name_entry() {
   sleep 0.3
 }
 
+# The game ended, and its window gone, before the next one starts.
+end_game() {
+  kill "$GAME_PID"
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=""
+  local i
+  for i in $(seq 1 100); do
+    xdotool search --name '^Quorvane$' >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+}
+
 # Milliseconds from now until the menu's board shows.
 ms_to_menu() {
   local start x y
@@ -65,8 +79,8 @@ ms_to_menu() {
 
 summary() {
   sort -n | awk -v label="$1" '{ v[NR] = $1 } END {
-    if (NR == 0) { printf "  %-52s nothing timed\n", label; exit }
-    printf "  %-52s median %6d ms  range %d to %d ms  (%d runs)\n", label, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+    if (NR == 0) { printf "  %-54s nothing timed\n", label; exit }
+    printf "  %-54s median %6d ms  range %d to %d ms  (%d runs)\n", label, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
 }
 
 for ((i = 0; i < RUNS; i++)); do
@@ -77,13 +91,13 @@ for ((i = 0; i < RUNS; i++)); do
   xdotool type --window "$win" --delay 0 Bartholomewsonian
   kill -CONT "$GAME_PID"
   ms_to_menu >>"$WORK/long.txt"
-  kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
+  end_game
   to_name_entry
   xdotool type --window "$win" --delay 80 Ada
   sleep 0.3
   xdotool key --window "$win" Return
   ms_to_menu >>"$WORK/short.txt"
-  kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
+  end_game
 done
 echo "name entry to the menu in the window, $LABEL"
 summary "17 characters at once, the game going on to the menu" <"$WORK/long.txt"
