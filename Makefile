@@ -10,7 +10,8 @@
 #   make deb-chroot  the package built by an ordinary user in a clean chroot
 #   make web    install emscripten, node and chromium, build the page and what a
 #               static web host needs into build/web/ (open build/web/quorvane.html)
-#   make bench  print figures: Dari 8's path search, idle CPU, press timing, the page
+#   make bench  print figures (Dari 8's path search, idle CPU, press timing, the page)
+#               and write them into bench/README.md
 #   make fuzz   libFuzzer runs of the file and script readers, a long monkey run, the save stress
 #   make clean  remove build/ (QV1.SAV and TARVELIN.PCX stay)
 
@@ -42,6 +43,12 @@ DESTDIR ?=
 REPLAY_MINUTES ?= 5
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
+# ...and the phone player's (the name entry, the first visit, updates, taps)
+# beside the page and the window before they were mended.
+PHONE_TODAY_COMMIT ?= 60acd2e
+# make bench keeps each benchmark's lines here, for bench/README.md's table.
+FIGURES := build/bench/figures
+FIGURE = bash bench/figure.sh $(FIGURES)
 
 .PHONY: run test deps deps-web build build-test web bench fuzz clean install deb dist deb-chroot
 # Plain `make` builds; it does not start anything.
@@ -130,25 +137,37 @@ web: deps-web
 # fast a press shows in the window, the window's CPU, memory and frame times
 # (beside a plain SDL2 program), and the page's sizes and idle CPU (figures,
 # not tests). Each figure stands beside the game at TODAY_COMMIT, built in
-# build/bench-today. Release builds, with the window tests' tools.
+# build/bench-today. Release builds, with the window tests' tools. The
+# figures are written into bench/README.md's table at the end.
 bench: deps web
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=ON >/dev/null
 	cmake --build build/bench -j $(JOBS) --target quorvane button_probe x_window_tool dari8-analysis-bench \
 	  dari8-paths quorvane-no-sdl start-time-bench x_frames plain_sdl
 	bash bench/build_today.sh $(TODAY_COMMIT) build/bench-today $(JOBS)
-	build/bench/dari8-analysis-bench 10000
-	bash bench/dari8_paths_input.sh build/bench/dari8-paths build/bench-today/dari8-paths
-	bash bench/headless_start.sh build/bench/start-time-bench build/bench/quorvane build/bench/quorvane-no-sdl \
-	  build/bench-today/quorvane
-	bash bench/idle_menu.sh build/bench/quorvane 10
-	bash bench/idle_dari8.sh build/bench/quorvane 10
-	bash bench/idle_dizu9.sh build/bench/quorvane 10
-	bash bench/idle_dial.sh build/bench/quorvane 10
-	bash bench/press_timing.sh build/bench/tests/window/button_probe build/bench/tests/window/x_window_tool 24
-	bash bench/replay_figures.sh build/bench/quorvane build/bench-today/quorvane $(REPLAY_MINUTES)
-	node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
-	bash bench/window_figures.sh build/bench-today build/bench
+	rm -rf $(FIGURES)
+	$(FIGURE) "Dari 8 cheapest path" build/bench/dari8-analysis-bench 10000
+	$(FIGURE) "dari8-paths" bash bench/dari8_paths_input.sh build/bench/dari8-paths build/bench-today/dari8-paths
+	$(FIGURE) "Headless start" bash bench/headless_start.sh build/bench/start-time-bench build/bench/quorvane \
+	  build/bench/quorvane-no-sdl build/bench-today/quorvane
+	$(FIGURE) "Idle: menu, page, farewell" bash bench/idle_menu.sh build/bench/quorvane 10
+	$(FIGURE) "Idle: Dari 8" bash bench/idle_dari8.sh build/bench/quorvane 10
+	$(FIGURE) "Idle: Dizu 9" bash bench/idle_dizu9.sh build/bench/quorvane 10
+	$(FIGURE) "Idle: Vuzo 10" bash bench/idle_dial.sh build/bench/quorvane 10
+	$(FIGURE) "Press timing" bash bench/press_timing.sh build/bench/tests/window/button_probe \
+	  build/bench/tests/window/x_window_tool 24
+	$(FIGURE) "Recordings and replays" bash bench/replay_figures.sh build/bench/quorvane \
+	  build/bench-today/quorvane $(REPLAY_MINUTES)
+	$(FIGURE) "The page" node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
+	$(FIGURE) "The window" bash bench/window_figures.sh build/bench-today build/bench
+	bash bench/build_today.sh $(PHONE_TODAY_COMMIT) build/bench-phone-today $(JOBS)
+	$(FIGURE) "Name entry, the window, before" bash bench/name_entry_window.sh "at $(PHONE_TODAY_COMMIT)" \
+	  build/bench-phone-today/quorvane build/bench/tests/window/x_window_tool
+	$(FIGURE) "Name entry, the window" bash bench/name_entry_window.sh now build/bench/quorvane \
+	  build/bench/tests/window/x_window_tool
+	$(FIGURE) "The page on a phone" node bench/phone_bench.mjs build/web build/emscripten/quorvane_node.js \
+	  $$(bash bench/web_before.sh $(PHONE_TODAY_COMMIT) build/bench-web-phone-today) build/bench-web-phone-today/src
+	bash bench/write_readme.sh $(FIGURES) bench/README.md
 
 # libFuzzer runs of the best-times loader, the splash reader and the script
 # parser (clang, AddressSanitizer, UndefinedBehaviorSanitizer), FUZZ_RUNS

@@ -7,6 +7,8 @@
 namespace qv {
 
 // The spellings are the game's own.
+// "Whey you think" and "labled" as the DOS page had them (DEPARTURES.md, Kept
+// from the DOS program).
 static const char* const Vuzo10_lines[PAGE_LINES] = {
     "The objective of Vuzo 10 is to get the numbers",  "1 through 10 in each quadrant of the circle",
     "(each quadrant is a different color).  To move",  "the numbers, click on the name of the ring you",

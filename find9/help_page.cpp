@@ -43,6 +43,7 @@ static void Demo_square_grid(void) {
 }
 
 // The spellings are the game's own.
+// "labled" as the DOS page spelled it (DEPARTURES.md, Kept from the DOS program).
 static const char* const Dizu9_lines[PAGE_LINES] = {
     "The objective of Dizu 9 is to highlight each of",
     "the squares that are adjacent to eight squares",

@@ -66,7 +66,9 @@ void Game_init(void) {
   if (Screenstore == nullptr) Start_failure("Not enough memory to start Quorvane");
 
   // The splash shows blue on black; afterwards index 0 is the blue
-  // background, 1 black and 8 dark blue for the rest of the run.
+  // background, 1 black and 8 dark blue for the rest of the run. The screen
+  // is not cleared: the picture stays faintly, dark blue, behind the first
+  // menu (DEPARTURES.md, Kept from the DOS program).
   setbkcolor(0);
   setpalette(8, 1);
   // DEPARTURE: a key or a click ends the splash's pause (DEPARTURES.md, Splash pause).

@@ -32,6 +32,7 @@ static void Draw_time(int16_t left, int16_t y, int16_t t) {
   int16_t right = (int16_t)(left + 116);  // minutes' right edge
   char text[8];
 
+  // An empty place reads 0:00 (DEPARTURES.md, Kept from the DOS program).
   if (t >= NO_TIME) {
     m = 0;
     s = 0;

@@ -64,6 +64,8 @@ int Quit_game(void) {
   textbackground(BLUE);
   textcolor(WHITE);
 
+  // The box fills the top 17 rows and leaves the rest black, so in a tall
+  // window it stands at the top (DEPARTURES.md, Kept from the DOS program).
   gotoxy(1, 1);
   Frame_line(201, 205, 187);
   for (row = 2; row <= 16; row++) Frame_line(186, ' ', 186);

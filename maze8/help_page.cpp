@@ -42,6 +42,8 @@ static void Demo_hex_field(void) {
   outtextxy(173, 240, CONTINUE_LINE);
 }
 
+// "lightgreen" for the light cyan of a selected hex, as the DOS page had it
+// (DEPARTURES.md, Kept from the DOS program).
 static const char* const Dari8_lines[PAGE_LINES] = {
     "The objective of Dari 8 is to make a path from",  "the left side of the screen to the right, with",
     "the lowest count possible.  A path consists of",  "an unbroken string of lightgreen colored hexes.",

@@ -107,6 +107,8 @@ int16_t Select_hex(void) {
   if (index == 0) return 0;
   H_SELECTED[index] = !shown;
   setfillstyle(1, H_SELECTED[index] ? HEX_SELECTED : HEX_UNSELECTED);
+  // Outlined dark blue, not black: on the board's edge the outline hardly
+  // shows (DEPARTURES.md, Kept from the DOS program).
   setcolor(8);
   Draw_hex_labelled(index);
   Show_score(H_SELECTED[index] ? 1 : 2, H_VALUE[index]);

@@ -228,6 +228,15 @@ static void Give_group(int fd, gid_t group) {
   if (fchown(fd, (uid_t)-1, group) != 0) return;
 }
 
+// A file this write made with no permissions that shows some all the same:
+// its file system keeps no modes (FAT or exFAT, where a folder mounted for
+// everyone shows every file as the mount's and 0777, and only its owner
+// may change the mode, which then does nothing).
+static bool Shown_with_permissions(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0;
+}
+
 // ---- The two ways of writing ------------------------------------------------
 
 constexpr int16_t WRITTEN = 0, NOT_WRITTEN = 1, CANNOT_CARRY = 2;
@@ -289,7 +298,7 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   // Readable by whoever may read the file, so that any of them can take it up.
   bool copied = Write_all_at(keep, was, old_size) && fsync(keep) == 0;
   if (copied) Give_group(keep, old.st_gid);
-  copied = copied && fchmod(keep, old.st_mode & 0666) == 0;
+  copied = copied && (fchmod(keep, old.st_mode & 0666) == 0 || Shown_with_permissions(keep));
   int16_t result = NOT_WRITTEN;
   bool as_it_was = true;
   if (copied) {

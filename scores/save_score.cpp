@@ -18,6 +18,7 @@
 
 namespace qv {
 
+// "2cd" as the DOS program spelled it (DEPARTURES.md, Kept from the DOS program).
 constexpr const char* PLACE_NAME[RANKED_ROWS] = {"1st", "2cd", "3rd", "4th", "5th", "6th", "7th", "8th"};
 
 constexpr int16_t NAME_LENGTH = 10;

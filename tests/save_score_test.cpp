@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/game.h"
 #include "toolkit/kit.h"
+#include "toolkit/mouse.h"
 
 namespace qv {
 namespace {
@@ -416,18 +418,20 @@ class WaitingBackend : public qvtest::ScriptedBackend {
 
 // A phone's keyboard commits a picked word or a paste at once, and a
 // window's keys can come faster than the game reads them: the entry ends,
-// and the game goes on, as soon as the keys are read, never a second later
-// for each key left over. The keys arrive 50 ms into a second, where a
-// wait for the next second costs the most.
+// and the game goes on to the menu, as soon as the keys are read, never a
+// second later for each key left over; nor does the Enter that comes after
+// the name wait a second for the menu. The keys arrive 50 ms into a second, where a wait for the
+// next second costs the most.
 TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
   struct Case {
     const char* what;
-    std::string typed;
+    std::vector<std::pair<int64_t, std::string>> batches;  // ms after the first, keys
     const char* name;
   } cases[] = {
-      {"a word of 17 letters at once", "Bartholomewsonian", "Bartholome"},
-      {"the same with Enter after it", "Bartholomewsonian\r", "Bartholome"},
-      {"a short name and Enter", "Ada\r", "Ada"},
+      {"a word of 17 letters at once", {{0, "Bartholomewsonian"}}, "Bartholome"},
+      {"the same with Enter after it", {{0, "Bartholomewsonian\r"}}, "Bartholome"},
+      {"a short name and Enter at once", {{0, "Ada\r"}}, "Ada"},
+      {"a short name, Enter a moment later", {{0, "Ada"}, {300, "\r"}}, "Ada"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -437,11 +441,16 @@ TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
     Game = 2;
     finish_at(1, 0);
     waiting.advance(1000 - waiting.now() % 1000);
-    int64_t typed_at = waiting.now() + 50;
-    waiting.type_batch(typed_at, c.typed);
+    int64_t start = waiting.now() + 50, last = start;
+    for (const auto& [ms, keys] : c.batches) {
+      last = start + ms;
+      waiting.type_batch(last, keys);
+    }
     save_score();
+    // The menu, back, looks for keys left from the puzzle before it draws.
+    while (kbhit()) getkey();
     EXPECT_STREQ(hi_score[0].best_name[1], c.name);
-    EXPECT_LT(waiting.now() - typed_at, 100) << "virtual ms from the keys to the end of the entry";
+    EXPECT_LT(waiting.now() - last, 100) << "virtual ms from the last keys to the menu's look for keys";
   }
 }
 

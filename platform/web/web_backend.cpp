@@ -24,7 +24,8 @@ namespace qv::web {
 
 namespace {
 
-constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
+constexpr int FRAME_MS = 16;    // present and yield at most this often while busy
+constexpr int CATCH_UP_MS = 2;  // a busy game's clock this far ahead waits for real time in place
 
 class WebBackend : public host::Backend {
  public:
@@ -85,7 +86,17 @@ class WebBackend : public host::Backend {
     } else {
       game_now_ += 1;
       int64_t real = real_ms();
+      // The clock may run a little ahead (the reads a change sets off);
+      // a few more reads ahead (a click's press and release, read one
+      // after the other): real time is waited for here, as giving the
+      // browser its turn for a millisecond can cost it a whole frame, and
+      // the click's answer would show that much later.
       int64_t ahead = game_now_ - real - host::CLOCK_LEAD_MS;
+      if (ahead > 0 && ahead <= CATCH_UP_MS) {
+        while ((real = real_ms()) < game_now_ - host::CLOCK_LEAD_MS) {
+        }
+        ahead = 0;
+      }
       if (ahead > 0 || real - last_turn_ >= FRAME_MS) {
         // Busy: the browser still needs its turn now and then, and the
         // game's clock must not run ahead of real time.

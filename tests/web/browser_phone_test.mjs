@@ -18,7 +18,8 @@ import {
 const [page_file, runner, turned] = process.argv.slice(2);
 skipWithoutChromium();
 const SEED = 4242;
-const url = file_url(page_file, `?seed=${SEED}&no-splash`);
+// What is shown matters here, not how long: the game's pauses are shortened.
+const url = file_url(page_file, `?seed=${SEED}&no-splash&test-pause-scale=0.3`);
 const view = turned === 'landscape' ? { width: 844, height: 390 } : { width: 390, height: 844 };
 
 // Each puzzle as the first one after start-up, whose board the headless

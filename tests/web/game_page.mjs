@@ -119,16 +119,22 @@ export async function menu_drawn(p, timeoutMs = 20000) {
   await p.settle('the menu to be drawn', () => menu_shown(p));
 }
 
-// Part of the canvas, as a string of colours.
+// Part of the canvas, as a digest of its colours.
 export async function region(p, x0, y0, x1, y1) {
+  // One read of the canvas, each page pixel sampled at its centre, and a
+  // digest of the colours: a few milliseconds where a read a pixel took
+  // a tenth of a second for the dial.
   return p.eval(`(() => {
     const c = document.getElementById('qv-canvas'), k = c.width / 640, ky = c.height / 350;
-    const out = [];
+    const left = Math.floor((${x0} + 0.5) * k), top = Math.floor((${y0} + 0.5) * ky);
+    const w = Math.floor((${x1} - 0.5) * k) - left + 1, h = Math.floor((${y1} - 0.5) * ky) - top + 1;
+    const d = c.getContext('2d').getImageData(left, top, Math.max(w, 1), Math.max(h, 1)).data;
+    let hash = 0x811c9dc5;
     for (let y = ${y0}; y < ${y1}; y++) for (let x = ${x0}; x < ${x1}; x++) {
-      const d = c.getContext('2d').getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * ky), 1, 1).data;
-      out.push(d[0] << 16 | d[1] << 8 | d[2]);
+      const i = ((Math.floor((y + 0.5) * ky) - top) * w + (Math.floor((x + 0.5) * k) - left)) * 4;
+      for (let j = 0; j < 3; j++) hash = Math.imul(hash ^ d[i + j], 16777619) >>> 0;
     }
-    return out.join(',');
+    return '${x1 - x0}x${y1 - y0} ' + hash.toString(16);
   })()`);
 }
 // Row 0 of the best-times table, the Dari 8 and the Dizu 9 column, above

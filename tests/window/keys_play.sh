@@ -6,6 +6,9 @@
 # and "Q" on the menu and a key ending the game. The pointer never moves.
 QV=$1 XTOOL=$2 WORK=$3 PLAYER=$4
 . "$(dirname "$0")/window_lib.sh"
+# What is shown matters here, not how long: the game's pauses are shortened
+# (the farewell waits two seconds instead of five).
+PAUSE_SCALE=0.4
 SEED=31
 skip_without Xvfb xdotool
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -75,12 +78,13 @@ cat >"$WORK/menu.txt" <<END
 wait 300
 dump $WORK/menu.json
 END
-# "Q" on the menu: the farewell, which waits up to five seconds; a key ends it.
+# "Q" on the menu: the farewell, which waits up to its two seconds; a key
+# ends it well before.
 xdotool key q
-sleep 1
+sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the farewell"
 xdotool key space
-wait_for_exit 2500 || fail "the farewell did not end on a key"
+wait_for_exit 1000 || fail "the farewell did not end on a key"
 [ "$EXIT_STATUS" = 0 ] || fail "status $EXIT_STATUS"
 (cd "$WORK" && "$QV" --headless --data-dir . --script menu.txt >/dev/null) || fail "the headless menu failed"
 for name in Ann Bo Cy; do
