@@ -28,7 +28,7 @@ TEST_PACKAGES := libgtest-dev xvfb xauth xdotool libx11-dev libxtst-dev openbox 
 # The browser build and its tests.
 WEB_PACKAGES := cmake make emscripten nodejs chromium hershey-fonts-data
 # make bench: the window tests' tools, and X damage reports for frame times.
-BENCH_PACKAGES := $(TEST_PACKAGES) libxdamage-dev
+BENCH_PACKAGES := $(TEST_PACKAGES) libxdamage-dev time
 # The package's build and its checks (autopkgtest is run when installed).
 DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev hershey-fonts-data \
                 debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
@@ -39,8 +39,13 @@ RUN_ARGS ?=
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
+# make bench records this many minutes of play in the window, and replays them.
+REPLAY_MINUTES ?= 5
 # make bench sets the window's figures beside this commit's build.
 TODAY_COMMIT ?= 5646cc7
+# ...and the phone player's (the name entry, the first visit, updates, taps)
+# beside the page and the window before they were mended.
+PHONE_TODAY_COMMIT ?= 60acd2e
 # make bench keeps each benchmark's lines here, for bench/README.md's table.
 FIGURES := build/bench/figures
 FIGURE = bash bench/figure.sh $(FIGURES)
@@ -151,8 +156,17 @@ bench: deps web
 	$(FIGURE) "Idle: Vuzo 10" bash bench/idle_dial.sh build/bench/quorvane 10
 	$(FIGURE) "Press timing" bash bench/press_timing.sh build/bench/tests/window/button_probe \
 	  build/bench/tests/window/x_window_tool 24
+	$(FIGURE) "Recordings and replays" bash bench/replay_figures.sh build/bench/quorvane \
+	  build/bench-today/quorvane $(REPLAY_MINUTES)
 	$(FIGURE) "The page" node bench/web_bench.mjs build/web 10 $$(bash bench/web_before.sh $(TODAY_COMMIT))
 	$(FIGURE) "The window" bash bench/window_figures.sh build/bench-today build/bench
+	bash bench/build_today.sh $(PHONE_TODAY_COMMIT) build/bench-phone-today $(JOBS)
+	$(FIGURE) "Name entry, the window, before" bash bench/name_entry_window.sh "at $(PHONE_TODAY_COMMIT)" \
+	  build/bench-phone-today/quorvane build/bench/tests/window/x_window_tool
+	$(FIGURE) "Name entry, the window" bash bench/name_entry_window.sh now build/bench/quorvane \
+	  build/bench/tests/window/x_window_tool
+	$(FIGURE) "The page on a phone" node bench/phone_bench.mjs build/web build/emscripten/quorvane_node.js \
+	  $$(bash bench/web_before.sh $(PHONE_TODAY_COMMIT) build/bench-web-phone-today) build/bench-web-phone-today/src
 	bash bench/write_readme.sh $(FIGURES) bench/README.md
 
 # libFuzzer runs of the best-times loader, the splash reader and the script

@@ -39,12 +39,14 @@ void apply_header(const std::string& script, const headless::Header& h, const Ru
     host::seed_given = true;
     host::seed_value = h.seed;
   }
-  if (h.dos_clock) host::dos_clock = true;
+  if (h.dos) host::dos = true;
+  if (h.dos_clock || h.dos) host::dos_clock = true;
   if (h.no_mouse) host::mouse.present = false;
   host::pause_scale = h.pause_scale;
   if (h.time_given) settings.time_of_day_ms = h.time_of_day_ms;
   if (h.draws_given) host::resume_draws = h.draws;
   host::resume_clock_second = h.clock_second;
+  host::resume_menu_focus = h.menu_focus;
   if (!h.version.empty() && h.version != qv::VERSION)
     std::fprintf(stderr, "quorvane: %s was recorded by version %s, this is %s: it may not play the same\n",
                  script.c_str(), h.version.c_str(), qv::VERSION);

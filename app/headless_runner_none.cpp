@@ -7,6 +7,7 @@
 #include "app/capture_signal.h"
 #include "app/headless_runner.h"
 #include "app/verify.h"
+#include "app/watch_replay.h"
 
 namespace qv::app {
 
@@ -16,6 +17,11 @@ std::unique_ptr<host::Backend> headless_runner(const std::string&, bool, const R
 }
 
 void capture_on_signal(const std::string&) {}  // the page has no signals to take
+
+std::unique_ptr<host::Backend> watch_replay(const std::string&, bool, const std::string&) {
+  std::fputs("quorvane: the page cannot play a replay; the program can\n", stderr);
+  std::exit(2);
+}
 
 int verify_replays(const std::vector<std::string>&, const std::string&) {
   std::fputs("quorvane: the page cannot verify replays; the program can\n", stderr);

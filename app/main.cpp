@@ -17,6 +17,7 @@
 #include "app/run_game.h"
 #include "app/state_dump.h"
 #include "app/verify.h"
+#include "app/watch_replay.h"
 #include "app/window_backend.h"
 #include "frame/frame.h"
 #include "frame/version.h"
@@ -29,9 +30,11 @@ namespace host = qv::host;
 
 constexpr const char USAGE[] =
     "Usage: quorvane [--seed N] [--no-mouse] [--fullscreen] [--dos] [--dos-clock]\n"
-    "                [--data-dir DIR]\n"
+    "                [--data-dir DIR] [--record FILE]\n"
     "       quorvane --headless [--script FILE] [--seed N] [--no-mouse] [--dos] [--dos-clock]\n"
-    "                [--data-dir DIR]\n"
+    "                [--data-dir DIR] [--record FILE]\n"
+    "       quorvane --replay FILE [--fullscreen]\n"
+    "       quorvane --verify FILE...\n"
     "       quorvane --help | --version\n"
     "\n"
     "  --headless      run with no window, on a virtual clock, taking input from a script\n"
@@ -50,10 +53,19 @@ constexpr const char USAGE[] =
     "  --data-dir DIR  keep the best times (QV1.SAV) in DIR, not in the data folder\n"
     "                  ($XDG_DATA_HOME/quorvane or ~/.local/share/quorvane); \".\" is\n"
     "                  the current folder, as the DOS game had it\n"
+    "  --record FILE   write the game down as it is played, as a headless script that\n"
+    "                  replays it exactly (under it, SIGUSR1 takes a snapshot and a\n"
+    "                  dump beside FILE, marked in it for the replay)\n"
+    "  --replay FILE   play a recording in the window at its own pace; nothing is\n"
+    "                  saved, and any key stops it\n"
+    "  --verify FILE...  replay recordings headless against a scratch data folder and\n"
+    "                  say, one line each, whether each ends in the best times it\n"
+    "                  claims (status 0 only when all do)\n"
     "  --help          show this help\n"
     "  --version       show the version and the licence\n"
     "\n"
-    "Script commands (blank lines and lines starting with # are skipped):\n"
+    "Script commands (blank lines and lines starting with # are skipped; a run reads\n"
+    "them as it goes, after a first pass has checked every line):\n"
     "  wait MS          let MS milliseconds of virtual time pass\n"
     "  move X Y         move the mouse to page pixel (X, Y)\n"
     "  down [BUTTON]    press a mouse button: left (the default), right or middle\n"
@@ -69,11 +81,12 @@ constexpr const char USAGE[] =
     "A recording's first lines, before its first input command, fix the run:\n"
     "  version V        the version of the game that recorded it\n"
     "  seed N           as --seed N\n"
-    "  option OPTION    --dos-clock or --no-mouse, as on the command line\n"
+    "  option OPTION    --dos, --dos-clock or --no-mouse, as on the command line\n"
     "  time HH:MM:SS.mmm  the time of day the run starts at (12:00:00.000 unless told)\n"
     "  draws N          start-up draws the random generator on to N numbers, and\n"
-    "  clock-second S   gives the puzzle clock S as its last second: a replay that\n"
-    "                   begins at the menu before a puzzle\n"
+    "  clock-second S   gives the puzzle clock S as its last second, and\n"
+    "  menu-focus F     puts the menu's keys' focus on button F (0 to 4): a replay\n"
+    "                   that begins at the menu before a puzzle\n"
     "and anywhere:\n"
     "  ranked GAME M:SS NAME  the best time the recording claims (dari8, dizu9, vuzo10)\n"
     "  end              the recording ends here, whole\n"
@@ -98,6 +111,8 @@ struct Options {
   std::string record;
   bool record_given = false;
   std::vector<std::string> verify;  // --verify's files
+  std::string replay;               // --replay's file
+  bool replay_given = false;
   bool help = false;
   double pause_scale = 1.0;  // --test-pause-scale, for the window's tests only
 };
@@ -191,6 +206,11 @@ Options parse_options(int argc, char** argv) {
       o.verify.push_back(std::string(v));
       // The files after it, up to the next option.
       while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.verify.push_back(argv[++i]);
+    } else if (name == "--replay") {
+      std::string_view v = takes_value();
+      if (v.empty()) usage_error("--replay needs a file name");
+      o.replay = std::string(v);
+      o.replay_given = true;
     } else if (name == "--record") {
       std::string_view v = takes_value();
       if (v.empty()) usage_error("--record needs a file name");
@@ -214,9 +234,12 @@ Options parse_options(int argc, char** argv) {
     }
   }
   if (o.help) return o;
-  if (!o.verify.empty() &&
-      (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen || o.no_mouse || o.dos_clock))
+  if (!o.verify.empty() && (o.headless || o.script_given || o.record_given || o.seed_given || o.fullscreen ||
+                            o.no_mouse || o.dos || o.dos_clock))
     usage_error("--verify takes only files: a recording fixes its own run");
+  if (o.replay_given && (o.headless || o.script_given || o.record_given || o.seed_given || o.no_mouse || o.dos ||
+                         o.dos_clock || !o.verify.empty()))
+    usage_error("--replay takes only --fullscreen: a recording fixes its own run");
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
   if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
@@ -264,7 +287,14 @@ int main(int argc, char** argv) {
   host::dos_clock = o.dos_clock || o.dos;
 
   std::unique_ptr<host::Backend> running;
-  if (o.headless) {
+  if (o.replay_given) {
+    running = qv::app::watch_replay(o.replay, o.fullscreen, qv::app::installed_data_folder());
+    if (!running) {
+      std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
+                   host::failure_reason.c_str());
+      return 1;
+    }
+  } else if (o.headless) {
     qv::app::RunChoices choices;
     choices.seed_from_command_line = o.seed_given;
     running = qv::app::headless_runner(o.script, o.script_given, choices);

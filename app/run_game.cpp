@@ -23,6 +23,7 @@ void start_recording(const std::string& path) {
   host::RecordingStart start;
   start.version = qv::VERSION;
   start.seed = host::seed_value;
+  start.dos = host::dos;
   start.dos_clock = host::dos_clock;
   start.no_mouse = !host::mouse.present;
   start.start_of_day_ms = host::backend().start_of_day_ms();

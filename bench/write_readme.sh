@@ -41,6 +41,26 @@ and `build/bench-web-before`), release builds throughout.
   spends while it waits.
 - The window's CPU, memory, threads and frame times (from the X server's
   damage reports) beside the earlier build and a plain SDL2 program.
+- Recordings (`bench/replay_figures.sh`): a Dizu 9 board played by xdotool
+  in the window, a square every two seconds, for a minute without
+  `--record` and for `REPLAY_MINUTES` (5) with it: the CPU per second of
+  play either way (the goal: recording no more than 10% above), the bytes
+  of recording per minute of play (the goal: under 20 KB; and with the
+  pointer moving half the time), and the recording's headless replay,
+  wall time (the goal: under 1 s). Then scripts of 4, 8 and 16 MiB of
+  pointer moves and 16 MiB of clicks run headless: peak memory (the goal:
+  under 30 MiB for the largest a run takes) and time, beside the earlier
+  build, which read a whole script first.
+- For phone players, beside the window and the page before they were
+  mended (`PHONE_TODAY_COMMIT`, 60acd2e, in `build/bench-phone-today` and
+  `build/bench-web-phone-today`): the name entry to the menu in the window
+  and in the page, for a name of 17 characters that comes all at once and
+  for a short one and Enter (the goal: the menu within 100 ms); what the
+  page's first visit downloads from hosts with and without caching headers
+  (the goal: each file once); the visit after a deploy that first plays
+  the new build, from a host that lets browsers keep files (the goal: the
+  second); and on a phone's screen, from a finger's lift to the frame with
+  the square marked (the goal: within 16 ms), and to the loupe's frame.
 
 The figures of the last run:
 

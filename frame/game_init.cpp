@@ -5,6 +5,7 @@
 
 #include "PCX_SCRN/pcx_scrn.h"
 #include "frame/frame.h"
+#include "frame/menu_keys.h"
 #include "platform/host/services.h"
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
@@ -96,6 +97,7 @@ void Game_init(void) {
   // DEPARTURE: a replay may begin at the menu, with the generator and the clock as they were (DEPARTURES.md, Replays).
   for (uint64_t drawn = 100; drawn < host::resume_draws; drawn++) rand();
   if (host::resume_clock_second >= 0) Current_time = (int16_t)host::resume_clock_second;
+  if (host::resume_menu_focus >= 0) Menu_focus_resume((int16_t)host::resume_menu_focus);
 
   Button_data();
 

@@ -38,6 +38,12 @@ void Menu_keys_start(void) { Cursor_screen(Focus_frame); }
 
 int16_t Menu_focus_button(void) { return FOCUS_BUTTON[Menu_focus]; }
 
+int16_t Menu_focus_place(void) { return Menu_focus; }
+
+void Menu_focus_resume(int16_t place) {
+  if (place >= 0 && place < FOCUS_BUTTONS) Menu_focus = place;
+}
+
 static int16_t Move_focus(int16_t to) {
   if (Cursor_step()) Menu_focus = to;
   return 0;

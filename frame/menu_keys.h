@@ -13,5 +13,9 @@ void Menu_keys_start(void);
 int16_t Menu_key(int16_t key);
 // The button the focus is on (shown or not).
 int16_t Menu_focus_button(void);
+// Where the focus stands among the five (0 to 4), and a replay's start
+// putting it back there.
+int16_t Menu_focus_place(void);
+void Menu_focus_resume(int16_t place);
 
 }  // namespace qv

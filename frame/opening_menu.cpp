@@ -89,15 +89,20 @@ static void Draw_menu(void) {
   Menu_keys_start();
 }
 
+// The menu stands fresh, as a replay's own menu can be brought to stand: a
+// kept replay of the next game may begin here, with the puzzle clock's last
+// second and the keys' focus as they are.
+// DEPARTURE: every game is recorded, its replay kept with a ranked time (DEPARTURES.md, Replays).
+static void Replay_may_begin(void) { host::replay_may_begin(Current_time, Menu_focus_place()); }
+
 void Opening_menu(void) {
   int16_t hit, p, played, key;
 
   // The first drawing goes over whatever the splash left.
   Draw_menu();
+  Replay_may_begin();
 
   for (;;) {
-    // DEPARTURE: every game is recorded, its replay kept with a ranked time (DEPARTURES.md, Replays).
-    host::replay_may_begin(Current_time);
     key = Wait_press_or_key(WAIT_NO_CLOCK);
     // A key that only moves the focus leaves the pointer where it is.
     // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
@@ -133,6 +138,7 @@ void Opening_menu(void) {
         while (kbhit()) getkey();
       cleardevice();
       Draw_menu();
+      Replay_may_begin();
     }
   }
 }

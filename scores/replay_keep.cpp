@@ -110,6 +110,15 @@ static int16_t Read_claim(int dir, const char* file, int16_t column, int16_t* ti
   return 1;
 }
 
+// The folder's entries from the first, through a descriptor of their own
+// (one made by dup shares its place in the folder with `dir`).
+static DIR* Listing_of(int dir) {
+  int again = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = again < 0 ? nullptr : fdopendir(again);
+  if (!listing && again >= 0) close(again);
+  return listing;
+}
+
 static bool Writer_gone(long pid) {
   return pid > 0 && (pid == (long)getpid() || (kill((pid_t)pid, 0) != 0 && errno == ESRCH));
 }
@@ -117,12 +126,8 @@ static bool Writer_gone(long pid) {
 // What killed keeps left: a replay written beside its name, or one moving
 // between names, whose game has ended.
 static void Remove_stale_replays(int dir) {
-  int again = dup(dir);
-  DIR* listing = again < 0 ? nullptr : fdopendir(again);
-  if (!listing) {
-    if (again >= 0) close(again);
-    return;
-  }
+  DIR* listing = Listing_of(dir);
+  if (!listing) return;
   size_t move_prefix = sizeof REPLAY_MOVE_PREFIX - 1;
   while (struct dirent* e = readdir(listing)) {
     const char* entry = e->d_name;
@@ -151,8 +156,7 @@ static void Remove_stale_replays(int dir) {
 // The replays of the column on file, by their places, then the new one.
 static int Kept_of(int dir, int16_t column, Kept_replay* kept) {
   int count = 0;
-  int again = dup(dir);
-  DIR* listing = again < 0 ? nullptr : fdopendir(again);
+  DIR* listing = Listing_of(dir);
   if (listing) {
     while (struct dirent* e = readdir(listing)) {
       int16_t place = Place_of(column, e->d_name);
@@ -165,8 +169,6 @@ static int Kept_of(int dir, int16_t column, Kept_replay* kept) {
       count++;
     }
     closedir(listing);
-  } else if (again >= 0) {
-    close(again);
   }
   // Oldest places first: the board keeps equal times in the order they came.
   for (int i = 1; i < count; i++)

@@ -173,7 +173,8 @@ TEST(HeadlessScript, CommandsRememberTheirLine) {
 TEST(HeadlessScript, HeaderLinesFixTheRunAndClaimsAreKept) {
   auto r = parse_script(
       "# a recording\nversion 1.1\nseed 4294967295\noption --dos-clock\noption --no-mouse\ntime 23:59:58.250\n"
-      "draws 312\nclock-second 59\nwait 5\nranked dizu9 0:04 A B \nmove 1 2\nranked vuzo10 99:98\nranked dari8 12:07 "
+      "draws 312\nclock-second 59\nmenu-focus 4\nwait 5\nranked dizu9 0:04 A B \nmove 1 2\nranked vuzo10 99:98\nranked "
+      "dari8 12:07 "
       " x(z)\nend\n\n# done\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].line << ": " << r.errors[0].message;
   const qv::headless::Header& h = r.header;
@@ -187,6 +188,7 @@ TEST(HeadlessScript, HeaderLinesFixTheRunAndClaimsAreKept) {
   EXPECT_TRUE(h.draws_given);
   EXPECT_EQ(h.draws, 312u);
   EXPECT_EQ(h.clock_second, 59);
+  EXPECT_EQ(h.menu_focus, 4);
   EXPECT_TRUE(h.ended);
   ASSERT_EQ(h.claims.size(), 3u);
   EXPECT_EQ(h.claims[0].column, 1);
@@ -197,7 +199,7 @@ TEST(HeadlessScript, HeaderLinesFixTheRunAndClaimsAreKept) {
   EXPECT_EQ(h.claims[1].name, "");
   EXPECT_EQ(h.claims[2].time, 1207);
   EXPECT_EQ(h.claims[2].name, " x(z)");
-  EXPECT_EQ(h.claims[2].line, 13);
+  EXPECT_EQ(h.claims[2].line, 14);
   // Only the wait and the move are commands for the runner.
   EXPECT_EQ(shown("seed 1\nwait 5\nranked dizu9 0:04 A\nmove 1 2\nend\n"), (Lines{"wait 5", "move 1,2"}));
 
@@ -217,12 +219,13 @@ TEST(HeadlessScript, BadOrMisplacedHeaderLinesAreRefused) {
       {"version 1.1 beta\n", 1, "version takes"},
       {"seed 4294967296\n", 1, "seed takes"},
       {"seed -1\n", 1, "seed takes"},
-      {"option --fullscreen\n", 1, "option takes --dos-clock or --no-mouse"},
+      {"option --fullscreen\n", 1, "option takes --dos, --dos-clock or --no-mouse"},
       {"time 12:00:00\n", 1, "HH:MM:SS.mmm"},
       {"time 24:00:00.000\n", 1, "HH:MM:SS.mmm"},
       {"time 1:00:00.000\n", 1, "HH:MM:SS.mmm"},
       {"draws 99\n", 1, "draws takes"},
       {"clock-second 60\n", 1, "clock-second takes"},
+      {"menu-focus 5\n", 1, "menu-focus takes"},
       {"ranked\n", 1, "ranked takes"},
       {"ranked dizu 0:04 A\n", 1, "not a puzzle"},
       {"ranked dizu9 0:4 A\n", 1, "not a best time"},

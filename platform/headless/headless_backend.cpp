@@ -106,6 +106,7 @@ class HeadlessBackend : public host::VirtualClockBackend {
   Stop step() {
     if (wait_after_input_ >= 0) return Stop::Changed;  // the feed still holds some of it
     bool pushed = false;
+    int run = 0;
     for (;;) {
       if (waiting_) {
         if (now_ < wait_until_) return pushed ? Stop::Changed : Stop::Waiting;
@@ -114,12 +115,15 @@ class HeadlessBackend : public host::VirtualClockBackend {
       }
       const Command* next = peek();
       if (!next) return pushed ? Stop::Changed : Stop::Out;
-      if (is_input(*next)) {
+      // A run has its bounds, so that a script of inputs with no waits
+      // between them is not all queued at once.
+      if (is_input(*next) && run < MAX_RUN) {
         Command c;
         take(c);
         push(c);
         anchor_ = now_;
         pushed = true;
+        run++;
         continue;
       }
       if (pushed) {
@@ -141,6 +145,8 @@ class HeadlessBackend : public host::VirtualClockBackend {
       }
     }
   }
+
+  static constexpr int MAX_RUN = 1024;  // far more than one read of a window takes
 
   static bool is_input(const Command& c) {
     return c.kind != Command::Kind::Wait && c.kind != Command::Kind::Snapshot && c.kind != Command::Kind::Dump;

@@ -25,7 +25,7 @@ constexpr const char* GAME_WORDS[3] = {"dari8", "dizu9", "vuzo10"};
 constexpr const char* GAME_NAMES[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
 
 // The header's commands, each with its bit in LineChecker::header_seen_.
-constexpr const char* HEADER_VERBS[] = {"version", "seed", "time", "draws", "clock-second"};
+constexpr const char* HEADER_VERBS[] = {"version", "seed", "time", "draws", "clock-second", "menu-focus"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -212,9 +212,9 @@ class LineParser {
         header_.pause_scale = s;
         return {};
       }
-      if (args.size() != 1 || (args[0] != "--dos-clock" && args[0] != "--no-mouse"))
-        return "option takes --dos-clock or --no-mouse";
-      (args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
+      if (args.size() != 1 || (args[0] != "--dos" && args[0] != "--dos-clock" && args[0] != "--no-mouse"))
+        return "option takes --dos, --dos-clock or --no-mouse";
+      (args[0] == "--dos" ? header_.dos : args[0] == "--dos-clock" ? header_.dos_clock : header_.no_mouse) = true;
     } else if (verb == "time") {
       if (args.size() != 1 || !time_of_day(args[0], v)) return "time takes a time of day as HH:MM:SS.mmm";
       header_.time_given = true;
@@ -227,6 +227,9 @@ class LineParser {
     } else if (verb == "clock-second") {
       if (args.size() != 1 || !parse_number(args[0], 0, 59, v)) return "clock-second takes a second 0 to 59";
       header_.clock_second = (int)v;
+    } else if (verb == "menu-focus") {
+      if (args.size() != 1 || !parse_number(args[0], 0, 4, v)) return "menu-focus takes a button 0 to 4";
+      header_.menu_focus = (int)v;
     } else if (verb == "ranked") {
       return ranked(args);
     } else if (verb == "end") {

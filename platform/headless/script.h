@@ -60,8 +60,8 @@ struct Header {
   std::string version;  // empty: no version line
   bool seed_given = false;
   uint32_t seed = 0;
-  bool dos_clock = false, no_mouse = false;  // option lines
-  double pause_scale = 1.0;                  // option --test-pause-scale S: a window test's shortened pauses
+  bool dos = false, dos_clock = false, no_mouse = false;  // option lines
+  double pause_scale = 1.0;  // option --test-pause-scale S: a window test's shortened pauses
   bool time_given = false;
   int64_t time_of_day_ms = 0;  // the time of day when the run starts
   // A replay that begins at the menu before a puzzle: the numbers the
@@ -70,6 +70,7 @@ struct Header {
   bool draws_given = false;
   uint64_t draws = 0;
   int clock_second = -1;
+  int menu_focus = -1;  // the menu's focus among its five buttons (-1: none given)
   std::vector<Claim> claims;
   bool ended = false;  // an end line
 };

@@ -40,6 +40,12 @@ class Backend {
   virtual TimeOfDay time_of_day() = 0;    // for gettime
   virtual int64_t calendar_time() = 0;    // for time(), seconds
 
+  // Only shows, for a replay watched in the window: presents what is drawn
+  // and answers the window until `real_ms` by its own real clock (from its
+  // start), handing the game no input; a key or a close ends the program.
+  // False when this backend cannot show so.
+  virtual bool show_until(int64_t /*real_ms*/) { return false; }
+
   // m_setloc moved the game's pointer; try to move the host's pointer too.
   virtual void warp_pointer(int /*x*/, int /*y*/) {}
 

@@ -2,6 +2,8 @@
 // a read.
 #include "platform/host/event_feed.h"
 
+#include <algorithm>
+
 #include "platform/host/host.h"
 #include "platform/host/recorder.h"
 #include "platform/screen/screen.h"
@@ -15,15 +17,25 @@ bool is_button(const Event& e) {
 }  // namespace
 
 // Only what is handed over is new to a read: what waits in the queue keeps
-// the reads awake on its own.
-void EventFeed::push(const Event& e) { queue_.push_back(e); }
+// the reads awake on its own. A move after a move takes its place: the
+// game is handed only where moves end.
+void EventFeed::push(const Event& e) {
+  if (e.kind == Event::Kind::Move && !queue_.empty() && queue_.back().kind == Event::Kind::Move)
+    queue_.back() = e;
+  else
+    queue_.push_back(e);
+}
 
 // DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).
 bool EventFeed::take(int64_t now, std::optional<Read> by) {
   if (by) take_capture_if_asked(now);
   bool any = false, moved = false;
   while (!queue_.empty()) {
+    // A move with moves behind it is gone by: the game sees where they end.
+    while (queue_.size() > 1 && queue_[0].kind == Event::Kind::Move && queue_[1].kind == Event::Kind::Move)
+      queue_.pop_front();
     Event e = queue_.front();
+    if (by && e.kind == Event::Kind::Move && queue_.size() == 1 && now < moved_at_ + move_period_ms_) break;
     if (by && is_button(e)) {
       if (e.kind == Event::Kind::Up && release_waits(e, now)) break;
       if (moved) break;  // the next read takes it, after the game has read the position
@@ -32,7 +44,10 @@ bool EventFeed::take(int64_t now, std::optional<Read> by) {
     any = true;
     int buttons_were = mouse.buttons;
     hand_over(e, now, by);
-    if (e.kind == Event::Kind::Move) moved = true;
+    if (e.kind == Event::Kind::Move) {
+      moved = true;
+      moved_at_ = now;
+    }
     // Going away lets go of a held button: a change of its own.
     if (by && mouse.buttons != buttons_were) break;
   }
@@ -73,6 +88,9 @@ bool EventFeed::release_waits(const Event& up, int64_t now) const {
 int64_t EventFeed::next_due() const {
   if (queue_.empty()) return -1;
   const Event& e = queue_.front();
+  bool moves_only =
+      std::all_of(queue_.begin(), queue_.end(), [](const Event& q) { return q.kind == Event::Kind::Move; });
+  if (moves_only && move_period_ms_ > 0) return moved_at_ + move_period_ms_;
   if (e.kind != Event::Kind::Up || !is_button(e) || min_hold_ms_ == 0) return -1;
   if (e.b == Event::NO_HOLD && !unseen_[e.a]) return -1;
   return press_time_[e.a] + min_hold_ms_;

@@ -40,7 +40,11 @@ enum class Source {
 // waits until its press has been down MIN_HOLD_MS, so a quick click whose
 // press and release arrive together (a touchpad tap, a scripted click) is
 // still seen as held; a release marked NO_HOLD waits only until a read of
-// the buttons has seen its press, so the game answers it at once.
+// the buttons has seen its press, so the game answers it at once. From a
+// device, too, the pointer's moves come to the game as the display shows
+// them: the moves queued together as the last of them, at most one a
+// frame (set_move_period), unless something waits behind them; a replay
+// then holds no more moves than anyone could see.
 class EventFeed {
  public:
   static constexpr int64_t MIN_HOLD_MS = 50;
@@ -48,6 +52,8 @@ class EventFeed {
   explicit EventFeed(Source source) : min_hold_ms_(source == Source::Device ? MIN_HOLD_MS : 0) {}
 
   void push(const Event& e);
+  // The display's frame: moves come no oftener (a device's only).
+  void set_move_period(int64_t ms) { move_period_ms_ = min_hold_ms_ > 0 ? ms : 0; }
 
   // A read of kind `by` at time now takes what it may; true when anything
   // was handed over.
@@ -58,6 +64,8 @@ class EventFeed {
   // When an event that waits for time can be handed over, or -1 when none
   // does.
   int64_t next_due() const;
+  // Something queued could be handed over at `now`.
+  bool ready(int64_t now) const { return !queue_.empty() && next_due() <= now; }
   bool empty() const { return queue_.empty(); }
   // A close waits in the queue (the game may be busy drawing meanwhile).
   bool close_waiting() const;
@@ -106,6 +114,8 @@ class EventFeed {
   bool nothing_handed(Read what, int64_t second) const;
 
   int64_t min_hold_ms_;
+  int64_t move_period_ms_ = 0;
+  int64_t moved_at_ = -1000000;  // when a move was last handed over
   std::deque<Event> queue_;
   int64_t press_time_[3] = {0, 0, 0};
   bool unseen_[3] = {false, false, false};  // pressed, and no read of the buttons done since

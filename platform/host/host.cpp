@@ -40,6 +40,7 @@ bool dos = false;
 uint32_t seed_value = 0;
 uint64_t resume_draws = 0;
 int resume_clock_second = -1;
+int resume_menu_focus = -1;
 double pause_scale = 1.0;
 std::string failure_reason;
 bool display_open = false;
@@ -126,7 +127,9 @@ void reset_mouse() {
 
 void set_close_hook(void (*hook)(void)) { close_hook = hook; }
 
-void replay_may_begin(int clock_second) { recorder().replay_may_begin(clock_second, random_draws); }
+void replay_may_begin(int clock_second, int menu_focus) {
+  recorder().replay_may_begin(clock_second, menu_focus, random_draws);
+}
 void time_ranked(int column, int time, const char* name) { recorder().ranked(column, time, name, current->now_ms()); }
 const char* replay_of_ranked_game(int column, int time, const char* name, const char* title) {
   static std::string kept;

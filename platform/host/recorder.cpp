@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/host/host.h"
 #include "platform/host/key_names.h"
 #include "platform/host/virtual_clock.h"
@@ -64,7 +66,8 @@ std::string event_line(const Event& e) {
 // The options of the run that a replay must have too.
 std::string Recorder::option_lines() const {
   std::string out;
-  if (start_.dos_clock) out += "option --dos-clock\n";
+  if (start_.dos) out += "option --dos\n";
+  if (start_.dos_clock && !start_.dos) out += "option --dos-clock\n";
   if (start_.no_mouse) out += "option --no-mouse\n";
   if (pause_scale != 1.0) {
     char share[64];
@@ -108,8 +111,10 @@ void Recorder::to(Sink& sink, int64_t now, const std::string& text) {
   sink.last = now;
   if (sink.file)
     sink.bytes += std::fwrite(out.data(), 1, out.size(), sink.file);
-  else
+  else {
     sink.text += out;
+    sink.bytes += out.size();
+  }
 }
 
 void Recorder::line(int64_t now, const std::string& text) {
@@ -117,6 +122,11 @@ void Recorder::line(int64_t now, const std::string& text) {
   to(whole_, now, text);
   to(since_menu_, now, text);
   last_line_ = now;
+  // A replay a run could not take (past the largest script) is not kept.
+  if (since_menu_.on && since_menu_.bytes > KEPT_MAX_BYTES) {
+    since_menu_.on = false;
+    kept_begun_ = false;
+  }
 }
 
 void Recorder::handed_over(const Event& e, int64_t now) {
@@ -130,6 +140,12 @@ void Recorder::handed_over(const Event& e, int64_t now) {
 
 void Recorder::read_done(int64_t now, int64_t replay_wakes) {
   if (!started_ || finished_) return;
+  // Written as the game goes: what a second of play wrote is on the disk
+  // before the next second's (a kill keeps it).
+  if (whole_.file && now - flushed_at_ >= 1000) {
+    std::fflush(whole_.file);
+    flushed_at_ = now;
+  }
   if (armed_ && replay_wakes >= 0) begin_kept(now);
   if (replay_wakes >= 0 && now < replay_wakes && last_line_ != now) {
     // A bare wait: the replay's read wakes here too.
@@ -149,10 +165,11 @@ void Recorder::closed(int64_t now) {
   line(now, "close");
 }
 
-void Recorder::replay_may_begin(int clock_second, uint64_t draws) {
+void Recorder::replay_may_begin(int clock_second, int menu_focus, uint64_t draws) {
+  kept_menu_focus_ = menu_focus;
   armed_ = true;
   kept_begun_ = false;
-  since_menu_ = Sink{};
+  since_menu_.on = false;
   kept_clock_second_ = clock_second;
   kept_draws_ = draws;
 }
@@ -163,7 +180,18 @@ void Recorder::begin_kept(int64_t now) {
   armed_ = false;
   kept_begun_ = true;
   kept_start_ = now;
-  since_menu_ = Sink{};
+  // Kept aside in a file of its own, not in memory: a game played for hours
+  // costs no more memory than a short one. Without one, in memory.
+  if (!since_menu_.file) since_menu_.file = std::tmpfile();
+  if (since_menu_.file) {
+    std::rewind(since_menu_.file);
+    if (ftruncate(fileno(since_menu_.file), 0) != 0) {
+      std::fclose(since_menu_.file);
+      since_menu_.file = nullptr;
+    }
+  }
+  since_menu_.text.clear();
+  since_menu_.bytes = 0;
   since_menu_.on = true;
   since_menu_.last = now;
   kept_state_ = "move " + std::to_string(mouse.x) + " " + std::to_string(mouse.y) + "\n";
@@ -190,20 +218,31 @@ void Recorder::ranked(int column, int time, const char* name, int64_t now) {
   }
 }
 
+std::string Recorder::since_menu_text() const {
+  if (!since_menu_.file) return since_menu_.text;
+  std::fflush(since_menu_.file);
+  std::string text(since_menu_.bytes, '\0');
+  std::rewind(since_menu_.file);
+  size_t got = std::fread(text.data(), 1, text.size(), since_menu_.file);
+  text.resize(got);
+  std::fseek(since_menu_.file, 0, SEEK_END);
+  return text;
+}
+
 std::string Recorder::kept_replay(int column, int time, const char* name, const char* title) const {
-  if (!started_ || !kept_begun_) return {};
+  if (!started_ || !kept_begun_ || !keeping_) return {};
   // The replay's clock reaches the menu's moment KEPT_LEAD_MS after its
   // start, at the same time of day.
   constexpr int64_t STATE_BEFORE_MS = 100;
   std::string out = std::string("# ") + title + "\nversion " + start_.version + "\nseed " +
                     std::to_string(start_.seed) + "\ndraws " + std::to_string(kept_draws_) + "\nclock-second " +
-                    std::to_string(kept_clock_second_) + "\ntime " +
-                    time_of_day_text(start_.start_of_day_ms + kept_start_ - KEPT_LEAD_MS) + "\n";
+                    std::to_string(kept_clock_second_) + "\nmenu-focus " + std::to_string(kept_menu_focus_) +
+                    "\ntime " + time_of_day_text(start_.start_of_day_ms + kept_start_ - KEPT_LEAD_MS) + "\n";
   out += option_lines();
   out += ranked_line(column, time, name) + "\n";
   out += "wait " + std::to_string(KEPT_LEAD_MS - STATE_BEFORE_MS) + "\n" + kept_state_;
   out += "wait " + std::to_string(STATE_BEFORE_MS) + "\n";
-  out += since_menu_.text;
+  out += since_menu_text();
   // On to the moment the name entry ended, so that the game has taken the
   // keys the last lines gave it before the replay ends.
   if (ranked_at_ > since_menu_.last) out += "wait " + std::to_string(ranked_at_ - since_menu_.last) + "\n";

@@ -29,7 +29,7 @@ struct RankedTime {
 struct RecordingStart {
   std::string version;
   uint32_t seed = 0;
-  bool dos_clock = false;
+  bool dos = false, dos_clock = false;
   bool no_mouse = false;
   int64_t start_of_day_ms = 0;  // the time of day of the clock's 0
   std::string started;          // when, for a person: "2026-05-03 14:03"
@@ -59,11 +59,15 @@ class Recorder {
   // The game's: the menu is drawn and waits, so a replay of the next game
   // may begin at the next read that sleeps, with the clock's last second
   // and the generator's count of numbers as they are now.
-  void replay_may_begin(int clock_second, uint64_t draws);
+  void replay_may_begin(int clock_second, int menu_focus, uint64_t draws);
   // The game's: a time was ranked and named at `now` (the file is flushed).
   void ranked(int column, int time, const char* name, int64_t now);
+  // Whether the replays of ranked times are kept (the page keeps them only
+  // when asked to).
+  void keep_replays(bool on) { keeping_ = on; }
+
   // The replay of the game that made the time just ranked, from the menu
-  // before it: empty when there is none.
+  // before it: empty when there is none, or when none are kept.
   std::string kept_replay(int column, int time, const char* name, const char* title) const;
 
   // The program ends: the end line, and the file closed.
@@ -78,6 +82,8 @@ class Recorder {
   // How far a kept replay's start stands from the run's start: time for
   // start-up and the menu to come up, splash and all.
   static constexpr int64_t KEPT_LEAD_MS = 4000;
+  // Room for the header within the largest script a run takes (16 MiB).
+  static constexpr size_t KEPT_MAX_BYTES = 16 * 1024 * 1024 - 4096;
 
  private:
   // Where lines go, each with the time of the last line it took.
@@ -92,22 +98,26 @@ class Recorder {
   void to(Sink& sink, int64_t now, const std::string& text);
   void begin_kept(int64_t now);
   std::string option_lines() const;
+  std::string since_menu_text() const;
 
   bool started_ = false;
   RecordingStart start_;
   Sink whole_;       // from the start: the --record file
   Sink since_menu_;  // from the last time the menu waited
   int64_t last_line_ = -1;
+  int64_t flushed_at_ = 0;
   bool armed_ = false;  // the menu waits: the next sleeping read is a start
   bool kept_begun_ = false;
   // The game at the start of since_menu_.
   int kept_clock_second_ = 0;
+  int kept_menu_focus_ = 0;
   uint64_t kept_draws_ = 0;
   int64_t kept_start_ = 0;
   int64_t ranked_at_ = 0;   // when the last time was ranked: a kept replay runs to there
   std::string kept_state_;  // the input lines that bring a replay's menu there
   std::vector<RankedTime> ranked_;
   bool closing_ = false;
+  bool keeping_ = true;
   bool finished_ = false;
 };
 

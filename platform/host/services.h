@@ -20,11 +20,13 @@ extern uint32_t seed_value;
 // last second it saw (-1: as at any start).
 extern uint64_t resume_draws;
 extern int resume_clock_second;
+// The same replay's menu focus (0 to 4, -1: as at any start).
+extern int resume_menu_focus;
 
 // Every game is recorded as it is played (see recorder.h). The menu says
 // where a replay of the next game may begin (it is drawn and waits; the
 // puzzle clock saw clock_second last); a ranked and named time is noted.
-void replay_may_begin(int clock_second);
+void replay_may_begin(int clock_second, int menu_focus);
 void time_ranked(int column, int time, const char* name);
 // The replay of the game that made the time just ranked, from the menu
 // before it to its name entry, with `title` as its first line's comment;

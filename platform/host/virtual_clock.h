@@ -16,6 +16,10 @@ constexpr int64_t VIRTUAL_START_CALENDAR_TIME = 1767268800;
 constexpr int64_t VIRTUAL_START_OF_DAY_MS = 12 * 3600 * 1000;
 constexpr int64_t DAY_MS = 24LL * 3600 * 1000;
 
+// How far a window's or a page's clock may run ahead of real time: the few
+// reads a change sets off go on at once, a game spinning its loop waits.
+constexpr int64_t CLOCK_LEAD_MS = 4;
+
 // The time of day `now` ms after a start at start_of_day_ms (ms after
 // midnight).
 TimeOfDay time_of_day_at(int64_t start_of_day_ms, int64_t now);

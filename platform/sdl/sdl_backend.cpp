@@ -156,6 +156,7 @@ void SdlBackend::read_refresh_rate() {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   frame_ms_ = 1000 / hz;
   if (frame_ms_ < 1) frame_ms_ = 1;
+  feed_.set_move_period(frame_ms_);
 }
 
 void SdlBackend::toggle_fullscreen() {

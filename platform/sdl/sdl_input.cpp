@@ -229,6 +229,36 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
   }
 }
 
+// Watching a replay: the window keeps itself drawn, and a key or a close
+// ends the program; the mouse and the focus are the replay's, not ours.
+void SdlBackend::handle_shown_only(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN: host::close_now();
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: host::close_now();
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: need_redraw_ = true; break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          read_refresh_rate();
+          need_redraw_ = true;
+          break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      free_textures();
+      need_redraw_ = true;
+      break;
+    default: break;
+  }
+}
+
 // Everything the window has said since the last look goes into the feed,
 // which hands it to the game by its rules.
 void SdlBackend::pump_events() {
@@ -285,24 +315,34 @@ void SdlBackend::input_read(host::Read what) {
   pump_events();
   int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
   if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+    // Until the game's next second, or the moment something waiting in
+    // the feed falls due (a release for its press to have been seen, the
+    // pointer's next move), or something else comes that the game can be
+    // handed; frames are shown meanwhile, and a wake for anything the game
+    // cannot see (a frame, a key let go, the window's own business) does
+    // not end the read.
     int64_t until = next_second;
-    int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
-    if (held > game_now_ && held < until) until = held;
-    present_if_due(real_ms());
-    // The time is taken after presenting, which can take a while.
-    int64_t real = real_ms();
-    if (real < until) {
+    for (;;) {
+      int64_t due = feed_.next_due();
+      if (due > game_now_ && due < until) until = due;
+      present_if_due(real_ms());
+      // The time is taken after presenting, which can take a while.
+      int64_t real = real_ms();
+      if (real >= until) break;
       wait_for_event(next_wakeup(real, until) - real);
+      pump_events();
       real = real_ms();
+      if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
     }
+    int64_t real = real_ms();
     game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-    pump_events();
   } else {
     game_now_ += 1;
     // A game busy reading (a button held on the menu spins its loop) must
-    // not run its clock ahead of real time.
+    // not run its clock ahead of real time; the few reads after a change
+    // go on at once.
     int64_t ahead = game_now_ - real_ms();
-    if (ahead > 0) SDL_Delay((Uint32)ahead);
+    if (ahead > host::CLOCK_LEAD_MS) SDL_Delay((Uint32)(ahead - host::CLOCK_LEAD_MS));
   }
   feed_.take(game_now_, what);
   present_if_due(real_ms());
@@ -335,6 +375,20 @@ void SdlBackend::pause(unsigned ms) {
     wait_for_event(next_wakeup(now, deadline) - now);
   }
   game_now_ = end;
+}
+
+bool SdlBackend::show_until(int64_t real_ms_target) {
+  if (!window_) return true;
+  Looking looking(*this);
+  for (;;) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle_shown_only(ev);
+    int64_t now = real_ms();
+    present_if_due(now);
+    now = real_ms();
+    if (now >= real_ms_target) return true;
+    wait_for_event(next_wakeup(now, real_ms_target) - now);
+  }
 }
 
 }  // namespace qv::sdl

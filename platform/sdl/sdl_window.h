@@ -36,6 +36,7 @@ class SdlBackend : public host::Backend {
   host::TimeOfDay time_of_day() override;
   int64_t calendar_time() override;
   void warp_pointer(int x, int y) override;
+  bool show_until(int64_t real_ms) override;
   bool interactive() override { return true; }
   void finish(int status) override;
 
@@ -82,6 +83,7 @@ class SdlBackend : public host::Backend {
   // sdl_input.cpp: SDL's events turned into the feed's.
   void pump_events();
   void handle_event(const SDL_Event& ev);
+  void handle_shown_only(const SDL_Event& ev);   // show_until's: the window's own events, keys and closes
   void window_state(const SDL_WindowEvent& ev);  // focus, minimizing and hiding
   static Uint32 as_sdl_buttons(int buttons);
   void press_sdl_drops();

@@ -41,7 +41,7 @@ set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a w
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 set(QV_WEB_SHELL ${CMAKE_SOURCE_DIR}/platform/web/quorvane.html)
 set(QV_PAGE_APP_SOURCES ${QV_APP_SOURCES})
-list(FILTER QV_PAGE_APP_SOURCES EXCLUDE REGEX "/app/(headless_runner|verify|capture_signal)\\.cpp$")
+list(FILTER QV_PAGE_APP_SOURCES EXCLUDE REGEX "/app/(headless_runner|verify|capture_signal|watch_replay)\\.cpp$")
 add_executable(quorvane_web ${QV_PAGE_APP_SOURCES} app/window_backend_web.cpp app/headless_runner_none.cpp)
 # The page never runs headless (quorvane_node does): without the runner,
 # its script reader, dumps and snapshots, the wasm is a sixth smaller.

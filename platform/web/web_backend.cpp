@@ -15,6 +15,7 @@
 #include "platform/frame/frame_compose.h"
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
+#include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
 #include "platform/web/web_js.h"
@@ -23,7 +24,8 @@ namespace qv::web {
 
 namespace {
 
-constexpr int FRAME_MS = 16;  // present and yield at most this often while busy
+constexpr int FRAME_MS = 16;    // present and yield at most this often while busy
+constexpr int CATCH_UP_MS = 2;  // a busy game's clock this far ahead waits for real time in place
 
 class WebBackend : public host::Backend {
  public:
@@ -32,6 +34,10 @@ class WebBackend : public host::Backend {
     qv_js_local_time(&h, &m, &sec, &ms);
     start_of_day_ms_ = ((h * 60 + m) * 60 + sec) * 1000LL + ms;
     start_calendar_ = (int64_t)(qv_js_epoch_ms() / 1000);
+    feed_.set_move_period(FRAME_MS);  // the pointer's moves no oftener than frames
+    // Every game is recorded; its replay is kept beside a best time only
+    // when the page's address asks for it (?record).
+    host::recorder().keep_replays(qv_js_wants_replays() != 0);
     // Before start-up loads the best times and looks for its splash.
     qv_js_restore_saved(saved_file_.c_str());
     qv_js_before_start();
@@ -61,25 +67,41 @@ class WebBackend : public host::Backend {
     take_events();
     int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
     if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
+      // As the window's (sdl_input.cpp): until the game's next second, what
+      // waits in the feed falling due, or something the game can be handed.
       int64_t until = next_second;
-      int64_t held = feed_.next_due();  // a release waiting for its press to have been seen
-      if (held > game_now_ && held < until) until = held;
-      int64_t real = real_ms();
-      if (dirty(real)) present(real);
-      if (real < until) {
+      for (;;) {
+        int64_t due = feed_.next_due();
+        if (due > game_now_ && due < until) until = due;
+        int64_t real = real_ms();
+        if (dirty(real)) present(real);
+        if (real >= until) break;
         give_turn(next_wakeup(real, until) - real, feed_.empty());
+        take_events();
         real = real_ms();
+        if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
       }
+      int64_t real = real_ms();
       game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-      take_events();
     } else {
       game_now_ += 1;
       int64_t real = real_ms();
-      if (game_now_ > real || real - last_turn_ >= FRAME_MS) {
+      // The clock may run a little ahead (the reads a change sets off);
+      // a few more reads ahead (a click's press and release, read one
+      // after the other): real time is waited for here, as giving the
+      // browser its turn for a millisecond can cost it a whole frame, and
+      // the click's answer would show that much later.
+      int64_t ahead = game_now_ - real - host::CLOCK_LEAD_MS;
+      if (ahead > 0 && ahead <= CATCH_UP_MS) {
+        while ((real = real_ms()) < game_now_ - host::CLOCK_LEAD_MS) {
+        }
+        ahead = 0;
+      }
+      if (ahead > 0 || real - last_turn_ >= FRAME_MS) {
         // Busy: the browser still needs its turn now and then, and the
         // game's clock must not run ahead of real time.
         if (dirty(real)) present(real);
-        give_turn(game_now_ > real ? game_now_ - real : 0);
+        give_turn(ahead > 0 ? ahead : 0);
       }
     }
     feed_.take(game_now_, what);

@@ -45,6 +45,11 @@ double qv_js_epoch_ms(void);
 void qv_js_restore_saved(const char* path);
 void qv_js_persist_saved(const char* path);
 
+// The page's address asks for the replays of the best times to be kept
+// (?record): they are then restored into replays/ before start-up, stored
+// beside the times whenever the file is, and offered under the picture.
+int qv_js_wants_replays(void);
+
 // The program has ended with this status: the page says so.
 void qv_js_finished(int status);
 }

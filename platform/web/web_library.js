@@ -12,6 +12,9 @@ mergeInto(LibraryManager.library, {
     events: [], wake: null, timer: 0,
     settled: false,                  // waiting for input with nothing pending
     storeKey: 'quorvane.QV1.SAV',
+    replaysKey: 'quorvane.replays',  // ?record: the kept replays, {name: text}
+    replayFolder: 'replays',
+    storedReplays: null,             // as last stored, in JSON
     buildKey: 'quorvane.build',     // the build the page last started
     storedText: null,                // the stored copy as last read or written
     fileText: null,                  // the file as last read from or stored there, in base64
@@ -405,8 +408,88 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() { QV.say('updated', null); }, 20000);
     },
 
+    // ?record: the replays the game keeps beside the times, stored beside
+    // them, and offered under the picture one file each.
+    // DEPARTURE: the page keeps the replays of the best times with ?record (DEPARTURES.md, Replays).
+    wantsReplays: function() { return new URLSearchParams(location.search).has('record'); },
+    replayFiles: function() {
+      var files = {};
+      try {
+        FS.readdir(QV.replayFolder).forEach(function(name) {
+          if (/^[a-z0-9]+-place[1-8]-.*\.txt$/.test(name))
+            files[name] = FS.readFile(QV.replayFolder + '/' + name, { encoding: 'utf8' });
+        });
+      } catch (e) {}
+      return files;
+    },
+    restoreReplays: function() {
+      var files = {};
+      try { files = JSON.parse(localStorage.getItem(QV.replaysKey) || '{}') || {}; } catch (e) {}
+      try { FS.mkdir(QV.replayFolder); } catch (e) {}
+      Object.keys(files).forEach(function(name) {
+        if (/^[a-z0-9]+-place[1-8]-[^/]*\.txt$/.test(name)) FS.writeFile(QV.replayFolder + '/' + name, files[name]);
+      });
+      QV.storedReplays = JSON.stringify(QV.replayFiles());
+      QV.offerReplays();
+    },
+    storeReplays: function() {
+      if (!QV.wantsReplays() || QV.storageRefused) return;
+      var text = JSON.stringify(QV.replayFiles());
+      if (text === QV.storedReplays) return;
+      try {
+        localStorage.setItem(QV.replaysKey, text);
+        QV.storedReplays = text;
+      } catch (e) {
+        QV.refused();
+      }
+      QV.offerReplays();
+    },
+    // "Replays" under the picture: it shows a link for each, which
+    // downloads that replay as its file.
+    offerReplays: function() {
+      var bar = document.getElementById('qv-below');
+      if (!bar) return;
+      var files = QV.replayFiles(), names = Object.keys(files).sort();
+      var link = document.getElementById('qv-replays'), list = document.getElementById('qv-replay-files');
+      if (!names.length) {
+        if (link) link.remove();
+        if (list) list.remove();
+        QV.layout();
+        return;
+      }
+      if (!link) {
+        link = document.createElement('a');
+        link.id = 'qv-replays';
+        link.href = '#';
+        link.textContent = 'Replays';
+        link.addEventListener('click', function(ev) {
+          ev.preventDefault();
+          var l = document.getElementById('qv-replay-files');
+          if (l) { l.hidden = !l.hidden; QV.layout(); }
+        });
+        bar.appendChild(link);
+      }
+      if (!list) {
+        list = document.createElement('span');
+        list.id = 'qv-replay-files';
+        list.hidden = true;
+        bar.appendChild(list);
+      }
+      list.textContent = '';
+      names.forEach(function(name) {
+        var a = document.createElement('a');
+        a.download = name;
+        a.textContent = name;
+        a.href = URL.createObjectURL(new Blob([files[name]], { type: 'text/plain' }));
+        list.appendChild(document.createTextNode(' '));
+        list.appendChild(a);
+      });
+      QV.layout();
+    },
+
     // DEPARTURE: the best times live in local storage (DEPARTURES.md, In a browser).
     storeFile: function(path) {
+      QV.storeReplays();
       var bytes;
       try { bytes = FS.readFile(path); } catch (e) { return; }  // not written yet
       var text = '';
@@ -574,6 +657,7 @@ mergeInto(LibraryManager.library, {
       QV.refused();
     }
     QV.storedText = text;
+    if (QV.wantsReplays()) QV.restoreReplays();
     window.addEventListener('pagehide', function() { QV.storeFile(path); });
     window.addEventListener('storage', function(ev) {
       if (ev.key === QV.storeKey || ev.key === null) QV.takeStored();
@@ -583,6 +667,9 @@ mergeInto(LibraryManager.library, {
 
   qv_js_persist_saved__deps: ['$QV'],
   qv_js_persist_saved: function(pathPtr) { QV.storeFile(UTF8ToString(pathPtr)); },
+
+  qv_js_wants_replays__deps: ['$QV'],
+  qv_js_wants_replays: function() { return QV.wantsReplays() ? 1 : 0; },
 
   qv_js_finished__deps: ['$QV'],
   qv_js_finished: function(status) {

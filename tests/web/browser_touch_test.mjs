@@ -1,8 +1,8 @@
 // The page on a phone: headless Chromium with a phone's screen (390 x 844
 // CSS pixels at 3 device pixels each, then turned to 844 x 390) and touch
 // in place of the mouse. The picture letterboxed, crisp and still under the
-// fingers, the page otherwise zoomable, upright an invitation to turn the
-// phone; the picture focusable and named, the name's field hidden from the
+// fingers, clear of a notch and a home indicator, the page otherwise
+// zoomable, upright an invitation to turn the phone; the picture focusable and named, the name's field hidden from the
 // accessibility tree but while it takes a name. The loupe: on a board, a
 // finger sees the picture under it enlarged above it, with the point it
 // will press in the middle, and presses only where it lifts (nothing when
@@ -58,6 +58,33 @@ try {
     const turn = (await below(p)).lines.filter((l) => l.id === 'qv-line-turn').length;
     assert.equal(turn, view === LANDSCAPE ? 0 : 1, `the invitation to turn at ${view.width} x ${view.height}`);
   }
+  // A notch at the side and a home indicator below, sideways, and the same
+  // upright: the picture, the fullscreen button and the lines under the
+  // picture keep clear of them. (A Chromium without the emulation says so.)
+  const safe = async (insets) => p.send('Emulation.setSafeAreaInsetsOverride', { insets }).then(() => true, () => false);
+  for (const [view, insets] of [[LANDSCAPE, { top: 0, left: 47, right: 47, bottom: 21 }], [PORTRAIT, { top: 47, left: 0, right: 0, bottom: 34 }]]) {
+    if (!(await safe(insets))) {
+      console.log('no safe-area emulation in this Chromium: the safe areas are not checked');
+      break;
+    }
+    await p.view({ ...view, width: view.width - 1 });  // a resize, as a turn of the phone makes
+    await p.view(view);
+    const clear = { left: insets.left, top: insets.top, right: view.width - insets.right, bottom: view.height - insets.bottom };
+    const inside = (r) => r.left >= clear.left - 0.5 && r.top >= clear.top - 0.5 && r.right <= clear.right + 0.5 && r.bottom <= clear.bottom + 0.5;
+    await p.until(`the page clear of ${JSON.stringify(insets)}`, async () => {
+      const boxes = await p.eval(`(() => { const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        const b = document.getElementById('qv-fullscreen');
+        return { canvas: box(document.getElementById('qv-canvas')), button: b.hidden ? null : box(b),
+                 lines: Array.from(document.querySelectorAll('#qv-below p'), (l) => { const r = document.createRange(); r.selectNodeContents(l); return box(r); }) }; })()`);
+      // As large as the room left: the whole height sideways, the width upright.
+      const c = boxes.canvas, large = view === LANDSCAPE ? Math.abs(c.bottom - c.top - (clear.bottom - clear.top)) <= 1
+        : Math.abs(c.right - c.left - (clear.right - clear.left)) <= 1;
+      return large && inside(c) && (!boxes.button || inside(boxes.button)) && boxes.lines.every(inside);
+    }, 3000);
+  }
+  await safe({ top: 0, left: 0, right: 0, bottom: 0 });
+  await turn_to(p, PORTRAIT);
+
   // The page may be zoomed; the game's stage takes every touch itself (see
   // assert_letterboxed), so the game's own taps neither scroll nor zoom.
   assert.doesNotMatch(await p.eval(`document.querySelector('meta[name=viewport]').content`), /user-scalable|maximum-scale/);

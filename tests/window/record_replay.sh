@@ -4,7 +4,8 @@
 # marks them in the recording) and QV1.SAV come out the same, byte for
 # byte, and --verify proves the ranked time from the recording and from the
 # replay kept beside it, and refuses them with a click taken out or the
-# time edited. Played with xdotool, a window manager (openbox) taking the
+# time edited. --replay plays a short recording in the window to its end,
+# and a key stops a long one; neither saves anything. Played with xdotool, a window manager (openbox) taking the
 # focus away and back: Dizu 9 with its instruction page, a failed check, a
 # pause while away, solved and named; Dari 8 given up; Vuzo 10 turned, away
 # and back, given up.
@@ -185,4 +186,28 @@ awk '/^ranked dizu9/ { split($3, t, ":"); s = t[1] * 60 + t[2] - 1; $3 = int(s /
   "$KEPT" >"$WORK/edited.txt"
 if "$QV" --verify "$WORK/less.txt" "$WORK/edited.txt" >"$WORK/refused.txt"; then fail "a changed replay verified"; fi
 [ "$(grep -c ': not verified: ' "$WORK/refused.txt")" = 2 ] || fail "$(cat "$WORK/refused.txt")"
+
+# ---- --replay: a short recording (the instructions opened and closed, the
+# game quit) plays in the window to its end; a key stops the long one.
+# Nothing is saved in the data folder either way.
+mkdir -p "$WORK/watch" "$WORK/short"
+printf 'wait 300\nclick 455 333\nwait 600\nclick 300 200\nwait 600\nclick 300 200\nwait 600\nclick 575 333\nwait 1000\nkey Enter\nwait 300\n' \
+  >"$WORK/short/script.txt"
+(cd "$WORK/short" && "$QV" --data-dir . --headless --script script.txt --record short.txt >/dev/null 2>&1) ||
+  fail "the short recording was not made"
+watch() {
+  (cd "$WORK/watch" && exec "$QV" --data-dir . --replay "$1" >"$WORK/watch.out" 2>&1 </dev/null) &
+  GAME_PID=$!
+  win=$(find_window)
+}
+watch "$WORK/short/short.txt"
+wait_for_exit 30000 || fail "the short replay did not end by itself"
+[ "$EXIT_STATUS" = 0 ] || fail "the short replay ended with $EXIT_STATUS"
+watch "$REC"
+read -r w h <<<"$(window_size "$win")"
+wait_page 80 220 FFFF55 30 # the replay's menu
+xdotool key --window "$win" x
+wait_for_exit 10000 || fail "a key did not stop the replay"
+[ "$EXIT_STATUS" = 0 ] || fail "the stopped replay ended with $EXIT_STATUS"
+[ -z "$(ls -A "$WORK/watch")" ] || fail "a replay saved something: $(ls -A "$WORK/watch")"
 echo "PASS"

@@ -1,0 +1,74 @@
+// --replay: the headless runner plays the recording, and a window shows the
+// game as it goes, held to the real clock.
+#include "app/watch_replay.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/data_folder.h"
+#include "app/headless_runner.h"
+#include "app/window_backend.h"
+
+namespace qv::app {
+
+namespace {
+
+// The runner's reads and pauses go on at once; after each, the window
+// shows the game until the real clock has caught up with the game's.
+class WatchedReplay : public host::Backend {
+ public:
+  WatchedReplay(std::unique_ptr<host::Backend> runner, std::unique_ptr<host::Backend> window)
+      : runner_(std::move(runner)), window_(std::move(window)) {}
+
+  bool open(std::string& reason) override { return window_->open(reason) && runner_->open(reason); }
+  void input_read(host::Read what) override {
+    runner_->input_read(what);
+    window_->show_until(runner_->now_ms());
+  }
+  void pause(unsigned ms) override {
+    runner_->pause(ms);
+    window_->show_until(runner_->now_ms());
+  }
+  int64_t now_ms() override { return runner_->now_ms(); }
+  int64_t start_of_day_ms() override { return runner_->start_of_day_ms(); }
+  host::TimeOfDay time_of_day() override { return runner_->time_of_day(); }
+  int64_t calendar_time() override { return runner_->calendar_time(); }
+  bool interactive() override { return true; }
+  void finish(int status) override {
+    runner_->finish(status);
+    window_->finish(status);
+  }
+  int exit_status(int status) override { return runner_->exit_status(status); }
+
+ private:
+  std::unique_ptr<host::Backend> runner_, window_;
+};
+
+std::string scratch;
+void remove_scratch() {
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+}
+
+}  // namespace
+
+std::unique_ptr<host::Backend> watch_replay(const std::string& recording, bool fullscreen,
+                                            const std::string& installed_data) {
+  std::unique_ptr<host::Backend> window = window_backend(fullscreen);
+  if (!window) return nullptr;
+  // DEPARTURE: a replay watched in the window saves nothing (DEPARTURES.md, Replays).
+  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/quorvane-replay-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data())) {
+    scratch = name.data();
+    std::atexit(remove_scratch);
+    use_data_folders(named_data_folder(scratch), installed_data);
+  }
+  RunChoices choices;
+  choices.captures = false;
+  return std::make_unique<WatchedReplay>(headless_runner(recording, true, choices), std::move(window));
+}
+
+}  // namespace qv::app
