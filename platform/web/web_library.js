@@ -250,7 +250,7 @@ mergeInto(LibraryManager.library, {
       else if (ev.key.length === 1 && ev.key.charCodeAt(0) >= 32 && ev.key.charCodeAt(0) < 127) code = ev.key.charCodeAt(0);
       if (!code) return;
       ev.preventDefault();
-      QV.push(ext ? 5 : 4, code, 0);
+      QV.push(ext ? 5 : 4, code, ev.repeat ? 1 : 0);  // 1: a held key's repeat
       if (QV.textOn && code !== 13 && code !== 27) QV.textKey(ext ? 0 : code);
     },
 
