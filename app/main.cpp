@@ -243,6 +243,10 @@ Options parse_options(int argc, char** argv) {
   if (o.script_given && !o.headless) usage_error("--script works only with --headless");
   if (o.fullscreen && o.headless) usage_error("--fullscreen works only in a window, not with --headless");
   if (o.pause_scale != 1.0 && o.headless) usage_error("--test-pause-scale works only in a window, not with --headless");
+  // A replay keeps the game's own pauses: a recording of shortened ones
+  // would play another game.
+  if (o.pause_scale != 1.0 && (o.record_given || !o.verify.empty()))
+    usage_error("--test-pause-scale cannot be recorded or verified: a replay keeps the game's own pauses");
   return o;
 }
 

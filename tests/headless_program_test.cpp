@@ -109,6 +109,7 @@ TEST_F(HeadlessProgram, BadCommandLinesAreUsageErrors) {
       {"--test-pause-scale=1.5"},
       {"--test-pause-scale", "fast"},
       {"--test-pause-scale"},
+      {"--test-pause-scale", "0.5", "--record", "game.txt"},
   };
   for (const auto& args : cases) {
     Outcome r = run(args);

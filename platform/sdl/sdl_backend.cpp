@@ -50,6 +50,7 @@ bool SdlBackend::open(std::string& reason) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that brings the window forward is a click in the game too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  watch_late_x_errors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* display = SDL_getenv(set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
     reason = std::string("the display ") + (display ? display : "") + " cannot be opened (" + SDL_GetError() + ")" +
@@ -139,6 +140,7 @@ void SdlBackend::close_window() {
   renderer_ = nullptr;
   on_surface_ = false;
   shown_surface_ = nullptr;
+  ignore_x_errors_from_now();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (video_up_) SDL_Quit();

@@ -153,5 +153,9 @@ class SdlBackend : public host::Backend {
 // A hang-up ends the game as a close does; a lost display as a close too,
 // with host::DISPLAY_LOST_STATUS (sdl_signals.cpp).
 void watch_hangup_and_display();
+// An X error ends the program as Xlib has it until the window goes; from
+// then on it ends nothing (sdl_signals.cpp). Watched before SDL starts.
+void watch_late_x_errors();
+void ignore_x_errors_from_now();
 
 }  // namespace qv::sdl

@@ -6,6 +6,11 @@ set -u
 
 fail() {
   echo "FAIL: $*" >&2
+  # What the game said, when it was started in the scratch folder.
+  if [ -s "${WORK:-}/stderr.txt" ]; then
+    echo "--- the game's standard error (last lines):" >&2
+    tail -n 30 "$WORK/stderr.txt" >&2
+  fi
   exit 1
 }
 
