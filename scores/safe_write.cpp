@@ -22,7 +22,8 @@
 
 namespace qv {
 
-constexpr int NAME_ROOM = 256;
+// Room for a name made beside the file, its end included.
+constexpr int BESIDE_NAME_ROOM = 256;
 
 // ---- Names beside the file ------------------------------------------------
 
@@ -95,7 +96,7 @@ int Read_from_start(int fd, unsigned char* buf, int size) {
 // someone else's file have it.
 static int Make_beside(int dir, const char* name, const char* ending, char* made) {
   for (int tries = 0; tries < 16; tries++) {
-    Name_beside(made, NAME_ROOM, name, ending);
+    Name_beside(made, BESIDE_NAME_ROOM, name, ending);
     int fd = openat(dir, made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -110,7 +111,7 @@ static void Remove_made(int dir, const char* name, int fd) {
 }
 
 bool Modes_kept(int dir, const char* name) {
-  char made[NAME_ROOM];
+  char made[BESIDE_NAME_ROOM];
   int fd = Make_beside(dir, name, NEW_ENDING, made);
   if (fd < 0) return true;
   struct stat st;
@@ -262,7 +263,7 @@ static int16_t Rename_into_place(int dir, const char* made, const char* name, bo
 // the name is replaced, never written through.
 static int16_t Write_and_rename(int dir, const Data_file& kind, const unsigned char* bytes, int size, int old_fd,
                                 const struct stat* old, bool no_old) {
-  char made[NAME_ROOM];
+  char made[BESIDE_NAME_ROOM];
   int fd = Make_beside(dir, kind.name, NEW_ENDING, made);
   if (fd < 0) return NOT_WRITTEN;
   int16_t result = Write_all_at(fd, bytes, size) && fsync(fd) == 0 ? WRITTEN : NOT_WRITTEN;
@@ -289,7 +290,7 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   unsigned char* was = (unsigned char*)std::malloc((size_t)size);
   if (was == nullptr) return NOT_WRITTEN;
   int old_size = Read_from_start(fd, was, size);
-  char kept[NAME_ROOM];
+  char kept[BESIDE_NAME_ROOM];
   int keep = Make_beside(dir, kind.name, OLD_ENDING, kept);
   if (keep < 0) {
     std::free(was);

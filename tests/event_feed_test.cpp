@@ -7,7 +7,7 @@
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
 
-namespace {
+namespace event_feed_test {
 
 namespace host = qv::host;
 using host::Event;
@@ -318,4 +318,4 @@ TEST_F(FeedTest, APressHeldAllAlongIsReleasedOnceAReadOfTheButtonsSawIt) {
   EXPECT_EQ(seen().buttons, 1);
 }
 
-}  // namespace
+}  // namespace event_feed_test

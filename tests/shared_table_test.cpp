@@ -24,7 +24,7 @@
 #include "scores/save_place.h"
 
 namespace qv {
-namespace {
+namespace shared_table_test {
 
 namespace fs = std::filesystem;
 
@@ -187,5 +187,5 @@ TEST_F(SharedTable, EveryUserCanStillSaveAfterTheOthers) {
   }
 }
 
-}  // namespace
+}  // namespace shared_table_test
 }  // namespace qv
