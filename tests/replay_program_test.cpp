@@ -168,6 +168,10 @@ TEST_F(ReplayProgram, VerifySaysWhatEachRecordingProves) {
                }),
        "not verified: the replay ranks no time"},
       {changed("not ours.txt", [&](auto& l) { l[6] = "jump 3"; }), "not verified: line 7: unknown command"},
+      // The game's pauses cut short: a Vuzo 10 turn or a failed check would
+      // cost next to nothing, so such a file proves no time.
+      {changed("quick pauses.txt", [&](auto& l) { l.insert(at(l, "time "), "option --test-pause-scale 0.01"); }),
+       shown + ": not verified: its pauses are shortened"},
   };
   std::vector<std::string> args{"--verify"};
   for (const Case& c : cases) args.push_back(c.file);
