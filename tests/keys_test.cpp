@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "frame/menu_keys.h"
 #include "maze8/board.h"
+#include "maze8/maze8.h"
 #include "maze8/screen.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
@@ -289,6 +290,56 @@ TEST_F(Keys, TheFirstArrowShowsTheCursorWhereItStartsAndSpaceClicksOnlyAShownOne
       EXPECT_EQ(mse_xin, c.click_x);
       EXPECT_EQ(mse_yin, c.click_y);
     }
+  }
+}
+
+// Space marks under the cursor and the arrows take the cursor on: once it
+// has gone (the mouse moved), the board is as the same marks made by clicks
+// leave it. A frame left on the screen while a mark is drawn would put back
+// the unmarked colours round it when it is taken away.
+TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    std::vector<int> arrows;  // after the first, which shows the cursor where it starts
+    int click_x, click_y;     // a click on the hex or square they lead to
+    int row_step;             // down to the next one in its column
+  } cases[] = {
+      {"Dari 8", [] { Hex_path(); }, {KEY_DOWN}, 85 + 19, 40 + 120 + 5 + 1, 20},
+      {"Dizu 9", [] { Play_nine(); }, {KEY_DOWN, KEY_RIGHT}, 84 + 30, 32 + 22, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pixels board[2], unmarked;
+    for (int by_key = 0; by_key < 2; by_key++) {
+      qvtest::ScriptedBackend own;
+      qvtest::BackendScope own_scope{own};
+      qvtest::enter_graphics();
+      Button_data();
+      srand(41);
+      own.move(50, 600, 10);
+      own.at(60, [&] { unmarked = qvtest::region(0, 0, 639, 280); });
+      if (by_key) {
+        int64_t t = 100;
+        own.extended_key(t, KEY_DOWN - 256);
+        for (int arrow : c.arrows) own.extended_key(t += 100, arrow - 256);
+        // Space, and Space again right after the cursor moved on.
+        own.key(t += 100, KEY_SPACE);
+        own.extended_key(t += 100, KEY_DOWN - 256);
+        own.key(t += 100, KEY_SPACE);
+        own.extended_key(t += 100, KEY_DOWN - 256);
+      } else {
+        own.click(300, c.click_x, c.click_y);
+        own.click(500, c.click_x, c.click_y + c.row_step);
+      }
+      own.move(1000, 600, 12);  // the cursor goes
+      own.at(1200, [&, by_key] { board[by_key] = qvtest::region(0, 0, 639, 280); });
+      own.click(1300, 590, 335);  // "Quit"
+      own.click(3000, 10, 10);
+      c.play();
+    }
+    EXPECT_NE(board[0], unmarked) << "the clicks marked";
+    EXPECT_EQ(board[1], board[0]) << "the marks, and nothing of the cursor";
   }
 }
 
