@@ -343,6 +343,35 @@ TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
   }
 }
 
+// The pointer resting just inside the square the cursor frames, and pressed
+// there without moving: the press reads the square's fill, not the frame,
+// and the board ends as the same click leaves it with no cursor shown.
+TEST_F(Keys, AMousePressUnderTheShownCursorReadsTheBoardNotTheFrame) {
+  Pixels board[2];
+  int marked[2] = {-1, -1};
+  for (int with_cursor = 0; with_cursor < 2; with_cursor++) {
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    qvtest::enter_graphics();
+    Button_data();
+    srand(41);
+    own.move(50, 81, 40);  // inside the top-left square's outline
+    if (with_cursor) own.extended_key(100, KEY_DOWN - 256);
+    own.press(300, 81, 40);
+    own.release(400);
+    own.at(600, [&, with_cursor] {
+      board[with_cursor] = qvtest::region(0, 0, 639, 280);
+      marked[with_cursor] = MARK9[0][0];
+    });
+    own.click(1300, 590, 335);  // "Quit"
+    own.click(3000, 10, 10);
+    Play_nine();
+  }
+  EXPECT_EQ(marked[0], 1) << "a click there marks";
+  EXPECT_EQ(marked[1], marked[0]);
+  EXPECT_EQ(board[1], board[0]) << "and nothing of the cursor stays";
+}
+
 // Each key stands for a click in the middle of its button (or does nothing
 // there); letters in either case.
 TEST_F(Keys, EachKeyIsAClickInTheMiddleOfItsButton) {
