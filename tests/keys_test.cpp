@@ -293,20 +293,38 @@ TEST_F(Keys, TheFirstArrowShowsTheCursorWhereItStartsAndSpaceClicksOnlyAShownOne
   }
 }
 
-// Space marks under the cursor and the arrows take the cursor on: once it
-// has gone (the mouse moved), the board is as the same marks made by clicks
-// leave it. A frame left on the screen while a mark is drawn would put back
-// the unmarked colours round it when it is taken away.
+// Space marks under the cursor and the arrows take it on; Dari 8's "X"
+// clears with the cursor on a selected hex. Once the cursor has gone (the
+// mouse moved), the board is as the same clicks leave it. A frame left on
+// the screen while a hex or square is drawn again would put the old colours
+// back round it when it is taken away.
 TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
+  constexpr int UP = KEY_UP, DOWN = KEY_DOWN, RIGHT = KEY_RIGHT, SPACE = KEY_SPACE;
+  // Two hexes of the left column below its middle one, and two squares of
+  // the second column from the top.
+  constexpr int HEX_X = 85 + 19, HEX_Y = 40 + 120 + 5 + 1, SQUARE_X = 84 + 30, SQUARE_Y = 32 + 22;
   struct Case {
     const char* what;
     std::function<void()> play;
-    std::vector<int> arrows;  // after the first, which shows the cursor where it starts
-    int click_x, click_y;     // a click on the hex or square they lead to
-    int row_step;             // down to the next one in its column
+    std::vector<int> keys;  // the first arrow only shows the cursor where it starts
+    std::vector<std::pair<int, int>> clicks;
+    bool marks;  // the board ends with marks on it (not after "Clear")
   } cases[] = {
-      {"Dari 8", [] { Hex_path(); }, {KEY_DOWN}, 85 + 19, 40 + 120 + 5 + 1, 20},
-      {"Dizu 9", [] { Play_nine(); }, {KEY_DOWN, KEY_RIGHT}, 84 + 30, 32 + 22, 22},
+      {"Dari 8",
+       [] { Hex_path(); },
+       {DOWN, DOWN, SPACE, DOWN, SPACE, DOWN},
+       {{HEX_X, HEX_Y}, {HEX_X, HEX_Y + 20}},
+       true},
+      {"Dari 8, cleared",
+       [] { Hex_path(); },
+       {DOWN, DOWN, SPACE, DOWN, SPACE, UP, 'x', DOWN},
+       {{HEX_X, HEX_Y}, {HEX_X, HEX_Y + 20}, {320, 335}},
+       false},
+      {"Dizu 9",
+       [] { Play_nine(); },
+       {DOWN, DOWN, RIGHT, SPACE, DOWN, SPACE, DOWN},
+       {{SQUARE_X, SQUARE_Y}, {SQUARE_X, SQUARE_Y + 22}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,26 +337,18 @@ TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
       srand(41);
       own.move(50, 600, 10);
       own.at(60, [&] { unmarked = qvtest::region(0, 0, 639, 280); });
-      if (by_key) {
-        int64_t t = 100;
-        own.extended_key(t, KEY_DOWN - 256);
-        for (int arrow : c.arrows) own.extended_key(t += 100, arrow - 256);
-        // Space, and Space again right after the cursor moved on.
-        own.key(t += 100, KEY_SPACE);
-        own.extended_key(t += 100, KEY_DOWN - 256);
-        own.key(t += 100, KEY_SPACE);
-        own.extended_key(t += 100, KEY_DOWN - 256);
-      } else {
-        own.click(300, c.click_x, c.click_y);
-        own.click(500, c.click_x, c.click_y + c.row_step);
-      }
-      own.move(1000, 600, 12);  // the cursor goes
-      own.at(1200, [&, by_key] { board[by_key] = qvtest::region(0, 0, 639, 280); });
-      own.click(1300, 590, 335);  // "Quit"
-      own.click(3000, 10, 10);
+      int64_t t = 100;
+      if (by_key)
+        for (int k : c.keys) k > 255 ? own.extended_key(t += 100, k - 256) : own.key(t += 100, k);
+      else
+        for (auto [x, y] : c.clicks) own.click(t += 200, x, y);
+      own.move(2000, 600, 12);  // the cursor goes
+      own.at(2200, [&, by_key] { board[by_key] = qvtest::region(0, 0, 639, 280); });
+      own.click(2300, 590, 335);  // "Quit"
+      own.click(4000, 10, 10);
       c.play();
     }
-    EXPECT_NE(board[0], unmarked) << "the clicks marked";
+    if (c.marks) EXPECT_NE(board[0], unmarked) << "the clicks marked";
     EXPECT_EQ(board[1], board[0]) << "the marks, and nothing of the cursor";
   }
 }
