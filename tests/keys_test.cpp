@@ -348,7 +348,9 @@ TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
       own.click(4000, 10, 10);
       c.play();
     }
-    if (c.marks) EXPECT_NE(board[0], unmarked) << "the clicks marked";
+    if (c.marks) {
+      EXPECT_NE(board[0], unmarked) << "the clicks marked";
+    }
     EXPECT_EQ(board[1], board[0]) << "the marks, and nothing of the cursor";
   }
 }
