@@ -189,13 +189,13 @@ void SdlBackend::press_sdl_drops() {
   }
 }
 
-void SdlBackend::handle_event(const SDL_Event& ev) {
+// The window's own business, whatever the game is doing: drawn again when
+// uncovered, resized or shown, the refresh rate read again when it moves
+// (perhaps to another display), the textures made again after a reset.
+void SdlBackend::tend_window(const SDL_Event& ev) {
   switch (ev.type) {
-    case SDL_QUIT: feed_.push({host::Event::Kind::Close}); break;
     case SDL_WINDOWEVENT:
-      window_state(ev.window);
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: feed_.push({host::Event::Kind::Close}); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -212,6 +212,18 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
     case SDL_RENDER_DEVICE_RESET:
       free_textures();
       need_redraw_ = true;
+      break;
+    default: break;
+  }
+}
+
+void SdlBackend::handle_event(const SDL_Event& ev) {
+  tend_window(ev);
+  switch (ev.type) {
+    case SDL_QUIT: feed_.push({host::Event::Kind::Close}); break;
+    case SDL_WINDOWEVENT:
+      window_state(ev.window);
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) feed_.push({host::Event::Kind::Close});
       break;
     case SDL_KEYDOWN: handle_key(ev.key); break;
     case SDL_KEYUP: key_repeat_ = false; break;
@@ -238,31 +250,9 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
 // Watching a replay: the window keeps itself drawn, and a key or a close
 // ends the program; the mouse and the focus are the replay's, not ours.
 void SdlBackend::handle_shown_only(const SDL_Event& ev) {
-  switch (ev.type) {
-    case SDL_QUIT:
-    case SDL_KEYDOWN: host::close_now();
-    case SDL_WINDOWEVENT:
-      switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: host::close_now();
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: need_redraw_ = true; break;
-        case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          read_refresh_rate();
-          need_redraw_ = true;
-          break;
-        default: break;
-      }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      free_textures();
-      need_redraw_ = true;
-      break;
-    default: break;
-  }
+  tend_window(ev);
+  bool closed = ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE;
+  if (ev.type == SDL_QUIT || ev.type == SDL_KEYDOWN || closed) host::close_now();
 }
 
 // Everything the window has said since the last look goes into the feed,

@@ -83,6 +83,7 @@ class SdlBackend : public host::Backend, private host::ReadSteps {
 
   // sdl_input.cpp: SDL's events turned into the feed's.
   void take_events() override;
+  void tend_window(const SDL_Event& ev);  // redraws, the refresh rate, lost textures
   void handle_event(const SDL_Event& ev);
   void handle_shown_only(const SDL_Event& ev);   // show_until's: the window's own events, keys and closes
   void window_state(const SDL_WindowEvent& ev);  // focus, minimizing and hiding
