@@ -29,11 +29,13 @@ class ReadSteps {
   ~ReadSteps() = default;
 };
 
-// The game's clock after a read that slept, brought forward to real time:
-// a millisecond at least, as every read, and never beyond `until`, when the
-// game was next due.
+// The game's clock `now` after a sleep, brought forward to real time: a
+// millisecond at least, as every read, and never beyond `until`, when the
+// game was next due (a read's, always later) or the pause ends (a pause's,
+// which may be 0 ms long).
 constexpr int64_t clock_after_sleep(int64_t now, int64_t real, int64_t until) {
-  return real < now + 1 ? now + 1 : real > until ? until : real;
+  int64_t at = real < now + 1 ? now + 1 : real;
+  return at > until ? until : at;
 }
 
 // One read of kind `what` on the game's clock `now` (the backend's own,

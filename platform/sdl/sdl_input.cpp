@@ -328,9 +328,7 @@ void SdlBackend::pause(unsigned ms) {
   int64_t real_start = real_ms(), deadline = real_start + ms;
   for (;;) {
     take_events();
-    int64_t at = start + (real_ms() - real_start);
-    if (at < start + 1) at = start + 1;
-    if (at > end) at = end;
+    int64_t at = host::clock_after_sleep(start, start + (real_ms() - real_start), end);
     if (at > start) feed_.take_in_pause(at);
     present_if_due(real_ms());
     // A present can take a while: the wait counts from after it.

@@ -78,9 +78,7 @@ class WebBackend : public host::Backend, private host::ReadSteps {
       take_events();
       int64_t now = real_ms();
       if (opened_) {
-        int64_t at = start + (now - real_start);
-        if (at < start + 1) at = start + 1;
-        if (at > end) at = end;
+        int64_t at = host::clock_after_sleep(start, start + (now - real_start), end);
         if (at > start) feed_.take_in_pause(at);
         present_if_due(now);
       }
