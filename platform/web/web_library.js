@@ -238,6 +238,10 @@ mergeInto(LibraryManager.library, {
     },
 
     onKey: function(ev) {
+      // The key that ended the game, held down, goes on repeating at the
+      // page's "Play again", which has the focus now: Enter's and Space's
+      // repeats would start a new game. A held key presses no button there.
+      if (QV.finished && ev.repeat && (ev.key === 'Enter' || ev.key === ' ')) return ev.preventDefault();
       // DEPARTURE: Tab moves the page's focus (DEPARTURES.md, In a browser).
       if (!QV.forGame(ev)) return;
       // Shortcuts with Ctrl, Alt or Meta belong to the browser; a phone's
