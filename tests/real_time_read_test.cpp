@@ -13,7 +13,7 @@
 #include "platform/host/real_time_read.h"
 #include "platform/host/virtual_clock.h"
 
-namespace {
+namespace real_time_read_test {
 
 namespace host = qv::host;
 using host::Event;
@@ -152,4 +152,4 @@ TEST_F(RealTimeRead, AReleaseWaitingForItsHoldEndsTheSleepWhenDue) {
   EXPECT_EQ(host::mouse.presses[0], 1);
 }
 
-}  // namespace
+}  // namespace real_time_read_test
