@@ -25,6 +25,7 @@
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
 #include "support/lock_holder.h"
+#include "support/other_games_save.h"
 
 namespace qv {
 namespace {
@@ -498,7 +499,16 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
         {".QV1.SAV." + D + ".new.keep", 0, 100, false},
         {"QV1.SAV." + D + ".new", 0, 100, false}},
        false},
-      {"a save still writing keeps its file", {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}}, false},
+      {"a killed save's turn file goes, in the making or made, files with bytes stay",
+       {{".QV1.SAV." + D + "-a1B2c3.turn", 0200, 0, true},
+        {".QV1.SAV." + D + "-a1B2c4.turn", 0, 0, true},
+        {".QV1.SAV." + D + "-a1B2c5.turn", 0200, 5, false},
+        {".QV1.SAV.turn", 0200, 0, true}},
+       false},
+      {"a person's file at the turn file's name stays", {{".QV1.SAV.turn", 0644, 100, false}}, false},
+      {"a save still writing keeps its file",
+       {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}, {".QV1.SAV." + ALIVE + "-a1B2c3.turn", 0200, 0, false}},
+       false},
       {"nothing is removed in a read-only folder", {{".QV1.SAV." + D + ".new", 0, 100, false}}, true},
   };
   for (const Case& c : cases) {
@@ -827,6 +837,12 @@ bool Read_lock_the_file() {
   return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_SETLK, &l) == 0;
 }
 
+bool Read_lock_as_one_open_file() {
+  struct flock l = {};
+  l.l_type = F_RDLCK;
+  return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_OFD_SETLK, &l) == 0;
+}
+
 int64_t Now() { return host::backend().now_ms(); }
 
 using qvtest::Hold_a_saves_turn;
@@ -862,6 +878,50 @@ TEST_F(SaveTurns, NoReaderCanKeepASaveWaiting) {
     Fill_table(0);
     ASSERT_EQ(Load(), 0);
     EXPECT_EQ(hi_score[0].best_time[0], 101);
+  }
+}
+
+// A reader's read lock keeps no game from its turn: another game in the
+// middle of its save (the file read, written a moment later) is waited for,
+// so that both times are in the file, whether the reader holds on, lets go
+// just after the other game's turn began (and this game then gets the
+// file's own lock), or reads beside a turn file a killed save left. Nothing
+// is left beside the file.
+TEST_F(SaveTurns, AReadersLockCostsNoTime) {
+  using Other = qvtest::Other_games_save;
+  struct Case {
+    const char* what;
+    bool (*take)();
+    bool lets_go;
+    bool turn_file_left;
+  } cases[] = {
+      {"a read lock of the classic kind, held throughout", Read_lock_the_file, false, false},
+      {"an open file description's read lock, held throughout", Read_lock_as_one_open_file, false, false},
+      {"the reader lets go once the other game has its turn", Read_lock_the_file, true, false},
+      {"a turn file a killed save left", Read_lock_as_one_open_file, false, true},
+  };
+  Turn_wait_ms = 5000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    if (c.turn_file_left) Write_mode(".QV1.SAV.turn", {}, 0200);
+    Holder reader(c.take);
+    ASSERT_TRUE(reader.held());
+    Holder other(Other::take_turn_and_read, 300, Other::write_own_time);
+    ASSERT_TRUE(other.held());
+    if (c.lets_go) reader.release();
+    Fill_table(NO_TIME);
+    Rank_into(hi_score, 1, 234, "Mine");
+    Note_unsaved(1, 234, "Mine");
+    EXPECT_EQ(Save_ranked(), 0);
+    other.release();
+    reader.release();
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[Other::column], Other::time) << "the other game's time";
+    EXPECT_EQ(hi_score[0].best_time[1], 234) << "this game's time";
+    EXPECT_EQ(Folder_entries(), std::vector<std::string>{SAVE_FILE_NAME}) << "left beside the file";
   }
 }
 

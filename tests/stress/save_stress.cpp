@@ -387,7 +387,6 @@ int main(int argc, char** argv) {
       (std::string(o.users > 0 ? ", as " + std::to_string(o.users) + " users sharing a group" : "") +
        (o.readers > 0 ? ", " + std::to_string(o.readers) + " reader(s) holding read locks" : ""))
           .c_str(),
-      checked, refused,
-      missing, owner_changes, seconds, checked / seconds);
+      checked, refused, missing, owner_changes, seconds, checked / seconds);
   return missing + refused + owner_changes == 0 ? 0 : 1;
 }
