@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "scores/beside_names.h"
+#include "scores/data_file.h"
 #include "scores/hi_score.h"
 #include "scores/write_access.h"
 
@@ -76,13 +77,16 @@ static void Give_tables_owner(int fd, const Access& table) {
 // and group where this user may (else its own, with an ACL entry where one
 // is needed) and permissions that let the table's writers alone open it,
 // for writing only: the descriptor, or -1, with EEXIST when another game's
-// turn file went in place first.
+// turn file went in place first. Where the file system keeps no modes (a
+// FAT stick), every file has the same permissions, the table's too: the
+// turn file then counts as it is, if only the table's writers may open it.
 static int Make_turn_file(int dir, const Access& table) {
   char made[BESIDE_NAME_ROOM];
   int fd = Make_beside(dir, SAVE_FILE_NAME, TURN_ENDING, made);
   if (fd < 0) return -1;
   Give_tables_owner(fd, table);
-  bool whole = Lock_it(fd) && Give_writers_only(fd, table) && Counts(dir, fd, table);
+  bool given = Give_writers_only(fd, table) || !Modes_kept(dir, SAVE_FILE_NAME);
+  bool whole = Lock_it(fd) && given && Counts(dir, fd, table);
   errno = 0;
   if (whole && Put_in_place(dir, made)) return fd;
   int why = errno;

@@ -925,43 +925,64 @@ TEST_F(SaveTurns, AReadersLockCostsNoTime) {
   }
 }
 
+bool Nothing_held() { return true; }
+
 // A game stopped half-way through its save: another waits for its turn
 // through the platform's pause (which keeps the window answering), gives
 // up, and keeps the time; reading the file meanwhile waits for nothing;
-// and the time goes in once the turn is free, as the game ends.
+// and the time goes in once the turn is free, as the game ends. The same
+// where the stopped game holds the turn file because a reader holds the
+// file; the turn file it leaves goes with the next save.
 TEST_F(SaveTurns, AStuckSaveCostsAPausedWaitAndTheTimeIsSavedLater) {
-  Holder stuck(Hold_a_saves_turn);
-  ASSERT_TRUE(stuck.held());
-  const Bytes before = Read_file(SAVE_FILE_NAME);
+  struct Case {
+    const char* what;
+    bool (*read_lock)();
+    bool (*take_turn)();
+  } cases[] = {
+      {"stopped at the file's own lock", Nothing_held, Hold_a_saves_turn},
+      {"stopped at the turn file, a reader holding the file", Read_lock_the_file,
+       qvtest::Other_games_save::take_turn_and_read},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    Holder reader(c.read_lock);
+    ASSERT_TRUE(reader.held());
+    Holder stuck(c.take_turn);
+    ASSERT_TRUE(stuck.held());
+    const Bytes before = Read_file(SAVE_FILE_NAME);
 
-  // The other game's file, written while the turn is held: read all the same.
-  Bytes other = Valid_file(NO_TIME);
-  Put16(other, 4 + 38, 200);
-  int32_t sum = 23 * NO_TIME + 200;
-  std::memcpy(&other[424], &sum, 4);
-  int fd = open(SAVE_FILE_NAME, O_WRONLY);
-  ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
-  close(fd);
-  int64_t start = Now();
-  Reload_scores();
-  EXPECT_EQ(Now(), start) << "reading waited for the turn";
-  EXPECT_EQ(hi_score[0].best_time[1], 200);
+    // The other game's file, written while the turn is held: read all the same.
+    Bytes other = Valid_file(NO_TIME);
+    Put16(other, 4 + 38, 200);
+    int32_t sum = 23 * NO_TIME + 200;
+    std::memcpy(&other[424], &sum, 4);
+    int fd = open(SAVE_FILE_NAME, O_WRONLY);
+    ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
+    close(fd);
+    int64_t start = Now();
+    Reload_scores();
+    EXPECT_EQ(Now(), start) << "reading waited for the turn";
+    EXPECT_EQ(hi_score[0].best_time[1], 200);
 
-  Rank_into(hi_score, 2, 345, "Kept");
-  Note_unsaved(2, 345, "Kept");
-  EXPECT_EQ(Save_ranked(), 1);
-  EXPECT_GE(Now() - start, 200) << "the wait was no pause of the platform's";
-  EXPECT_EQ(Read_file(SAVE_FILE_NAME), other);
-  EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
+    Rank_into(hi_score, 2, 345, "Kept");
+    Note_unsaved(2, 345, "Kept");
+    EXPECT_EQ(Save_ranked(), 1);
+    EXPECT_GE(Now() - start, 200) << "the wait was no pause of the platform's";
+    EXPECT_EQ(Read_file(SAVE_FILE_NAME), other);
+    EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
 
-  stuck.release();
-  EXPECT_EQ(Save_unsaved_times(false), 0);
-  Fill_table(0);
-  ASSERT_EQ(Load(), 0);
-  EXPECT_EQ(hi_score[0].best_time[2], 345);
-  EXPECT_STREQ(hi_score[0].best_name[2], "Kept");
-  EXPECT_EQ(hi_score[0].best_time[1], 200);
-  EXPECT_NE(before, other);
+    stuck.release();
+    EXPECT_EQ(Save_unsaved_times(false), 0);
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[2], 345);
+    EXPECT_STREQ(hi_score[0].best_name[2], "Kept");
+    EXPECT_EQ(hi_score[0].best_time[1], 200);
+    EXPECT_NE(before, other);
+    EXPECT_EQ(Folder_entries(), std::vector<std::string>{SAVE_FILE_NAME}) << "left beside the file";
+  }
 }
 
 // A file of someone else's at the name an older save would always have

@@ -50,22 +50,29 @@ const gid_t SHARED = BASE + 9;  // the family's or the lab's group
 const User ANN{"Ann", BASE, BASE, {SHARED}}, BOB{"Bob", BASE + 1, BASE + 1, {SHARED}},
     CY{"Cy", BASE + 2, BASE + 2, {SHARED}}, DAN{"Dan", BASE + 3, BASE + 3, {}}, ROOT{"Root", 0, 0, {}};
 
-// The access ACL Linux keeps as the extended attribute
-// system.posix_acl_access: the owner's, one more user's, the group's, the
-// mask's and the others' permissions.
-std::string Acl_with_user(uid_t user, int owner, int theirs, int group, int other) {
-  struct Entry {
-    uint16_t tag, perm;
-    uint32_t id;
-  };
-  const Entry entries[] = {
-      {0x01, (uint16_t)owner, 0xFFFFFFFF}, {0x02, (uint16_t)theirs, user},
-      {0x04, (uint16_t)group, 0xFFFFFFFF}, {0x10, (uint16_t)(theirs | group), 0xFFFFFFFF},
-      {0x20, (uint16_t)other, 0xFFFFFFFF},
-  };
+// An ACL as Linux keeps it in the extended attributes
+// system.posix_acl_access and system.posix_acl_default: each entry's kind,
+// permissions and named user or group, in the kernel's order.
+struct Acl_entry {
+  uint16_t tag, perm;
+  uint32_t id;
+};
+constexpr uint32_t NO_ID = 0xFFFFFFFF;
+
+std::string Acl(const std::vector<Acl_entry>& entries) {
   std::string acl("\x02\0\0\0", 4);
-  for (const Entry& e : entries) acl.append((const char*)&e, sizeof e);
+  for (const Acl_entry& e : entries) acl.append((const char*)&e, sizeof e);
   return acl;
+}
+
+// The owner's, one more user's, the group's, the mask's and the others'
+// permissions.
+std::string Acl_with_user(uid_t user, int owner, int theirs, int group, int other) {
+  return Acl({{0x01, (uint16_t)owner, NO_ID},
+              {0x02, (uint16_t)theirs, user},
+              {0x04, (uint16_t)group, NO_ID},
+              {0x10, (uint16_t)(theirs | group), NO_ID},
+              {0x20, (uint16_t)other, NO_ID}});
 }
 
 std::string Acl_of(const fs::path& p) {
@@ -268,16 +275,27 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
   struct Case {
     const char* what;
     Owner folder, table;
-    std::string table_acl;  // with one for the folder that lets Bob in too
+    std::string table_acl;       // with one for the folder that lets Bob in too
+    std::string folder_default;  // the folder's default ACL, with table_acl
     User reader;
     bool reader_writes;  // the table is everyone's to write
     User holder, saver;
     std::vector<User> writers;
   } cases[] = {
-      {"a group's table", {ANN.uid, SHARED, 02775}, {ANN.uid, SHARED, 0664}, "", DAN, false, BOB, CY, {ANN, BOB, CY}},
+      {"a group's table",
+       {ANN.uid, SHARED, 02775},
+       {ANN.uid, SHARED, 0664},
+       "",
+       "",
+       DAN,
+       false,
+       BOB,
+       CY,
+       {ANN, BOB, CY}},
       {"the super-user in the middle of its save, in a group's folder",
        {ANN.uid, SHARED, 02775},
        {ANN.uid, SHARED, 0664},
+       "",
        "",
        DAN,
        false,
@@ -288,6 +306,7 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
        {ANN.uid, ANN.gid, 0755},
        {ANN.uid, ANN.gid, 0644},
        Acl_with_user(BOB.uid, 6, 6, 4, 4),
+       "",
        CY,
        false,
        BOB,
@@ -297,11 +316,32 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
        {0, 0, 01777},
        {ANN.uid, ANN.gid, 0666},
        "",
+       "",
        DAN,
        true,
        BOB,
        CY,
        {ANN, BOB, CY, DAN}},
+      {"a lab's folder whose default ACL lets Bob write and Dan read",
+       {ANN.uid, ANN.gid, 0750},
+       {ANN.uid, ANN.gid, 0640},
+       Acl({{0x01, 6, NO_ID},
+            {0x02, 6, BOB.uid},
+            {0x02, 4, DAN.uid},
+            {0x04, 4, NO_ID},
+            {0x10, 6, NO_ID},
+            {0x20, 0, NO_ID}}),
+       Acl({{0x01, 7, NO_ID},
+            {0x02, 7, BOB.uid},
+            {0x02, 5, DAN.uid},
+            {0x04, 5, NO_ID},
+            {0x10, 7, NO_ID},
+            {0x20, 0, NO_ID}}),
+       DAN,
+       false,
+       BOB,
+       ANN,
+       {ANN, BOB}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -311,8 +351,10 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
     Make(folder, c.folder, true);
     Make(table, c.table, false);
     if (!c.table_acl.empty()) {
-      std::string for_folder = Acl_with_user(BOB.uid, 7, 7, 5, 5);
+      std::string for_folder = c.folder_default.empty() ? Acl_with_user(BOB.uid, 7, 7, 5, 5) : c.folder_default;
       if (setxattr(folder.c_str(), "system.posix_acl_access", for_folder.data(), for_folder.size(), 0) != 0 ||
+          (!c.folder_default.empty() &&
+           setxattr(folder.c_str(), "system.posix_acl_default", for_folder.data(), for_folder.size(), 0) != 0) ||
           setxattr(table.c_str(), "system.posix_acl_access", c.table_acl.data(), c.table_acl.size(), 0) != 0) {
         ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
         std::printf("skipped \"%s\": the file system here keeps no ACL\n", c.what);
