@@ -113,8 +113,11 @@ int Take_turn_file(int dir, int table, int* turn_file, bool* made) {
       if (errno == EEXIST) continue;
       return TURN_UNUSABLE;
     }
-    if (fd < 0 || !Counts(dir, fd, access)) {
-      if (fd >= 0) close(fd);
+    if (fd < 0) return TURN_UNUSABLE;
+    if (!Counts(dir, fd, access)) {
+      bool gone = !At_the_name(dir, fd);  // let go and removed as it was opened
+      close(fd);
+      if (gone) continue;
       return TURN_UNUSABLE;
     }
     if (!Lock_it(fd)) {

@@ -505,7 +505,7 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
         {".QV1.SAV." + D + "-a1B2c5.turn", 0200, 5, false},
         {".QV1.SAV.turn", 0200, 0, true}},
        false},
-      {"a person's file at the turn file's name stays", {{".QV1.SAV.turn", 0644, 100, false}}, false},
+      {"a person's file at the turn file's name stays", {{".QV1.SAV.turn", 0600, 100, false}}, false},
       {"a save still writing keeps its file",
        {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}, {".QV1.SAV." + ALIVE + "-a1B2c3.turn", 0200, 0, false}},
        false},

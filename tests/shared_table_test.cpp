@@ -246,15 +246,13 @@ bool Take_a_turn_as_the_holder() {
   return qvtest::Other_games_save::take_turn_and_read();
 }
 
-// A reader who may make files in the folder: the turn file made first, as
-// the reader's own, every user's to write, and its lock held.
-bool Plant_a_turn_file_as_the_reader() {
-  if (!Read_lock_as_the_reader()) return false;
-  umask(0);
+// A reader who holds, beside its read lock on the table, the lock of a turn
+// file that was there before any game made one.
+bool Lock_a_planted_turn_file_as_the_reader() {
   struct flock l = {};
   l.l_type = F_WRLCK;
-  int fd = open((Holding_folder / ".QV1.SAV.turn").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0222);
-  return fd >= 0 && fcntl(fd, F_OFD_SETLK, &l) == 0;
+  return Read_lock_as_the_reader() &&
+         fcntl(open((Holding_folder / ".QV1.SAV.turn").c_str(), O_WRONLY), F_OFD_SETLK, &l) == 0;
 }
 
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -269,8 +267,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 // other waits for its turn, so that both times are in the file; the turn
 // file that stands in for the table's lock meanwhile opens for the table's
 // writers, and for no one else; the table keeps its owner, group, mode and
-// ACL, and nothing is left beside it. A turn file the reader planted in a
-// sticky folder holds no one up.
+// ACL, and nothing is left beside it.
 TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
   struct Case {
     const char* what;
@@ -399,22 +396,55 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
         << "the time of the game in the middle of its save";
     Set_save_folder(".", ".");
   }
+}
 
-  SCOPED_TRACE("a turn file the reader planted in a sticky folder");
-  const fs::path folder = fs::absolute("planted");
-  Make(folder, {0, 0, 01777}, true);
-  Make(folder / "QV1.SAV", {ANN.uid, ANN.gid, 0644}, false);
-  Holding_user = &BOB;
-  Holding_folder = folder;
-  qvtest::Holder planter(Plant_a_turn_file_as_the_reader);
-  ASSERT_TRUE(planter.held());
-  EXPECT_EQ(Save_as(ANN, folder, 100), 0) << "the save was refused";
-  planter.release();
-  EXPECT_EQ(Entries(folder), (std::vector<std::string>{".QV1.SAV.turn", "QV1.SAV"})) << "the reader's file stays";
-  Set_save_folder(folder.c_str(), folder.c_str());
-  ASSERT_EQ(Load(), 0);
-  EXPECT_EQ(hi_score[0].best_time[0], 100);
-  Set_save_folder(".", ".");
+// A turn file someone who may not write the table can hold, there before
+// any game made one, holds no one up while that someone holds it and a read
+// lock on the table: the reader's own in a sticky folder, whatever its
+// permissions, or a writer's that anyone may open. It stays as it was.
+TEST_F(SharedTable, ATurnFileSomeoneElseCouldHoldIsPassedOver) {
+  struct Case {
+    const char* what;
+    Owner folder, table, turn_file;
+    User reader;
+  } cases[] = {
+      {"the reader's own, everyone's to write, in a sticky folder",
+       {0, 0, 01777},
+       {ANN.uid, ANN.gid, 0644},
+       {BOB.uid, BOB.gid, 0222},
+       BOB},
+      {"the reader's own, for no one else to open, in a sticky folder",
+       {0, 0, 01777},
+       {ANN.uid, ANN.gid, 0644},
+       {BOB.uid, BOB.gid, 0200},
+       BOB},
+      {"a writer's that anyone may write, in a group's folder",
+       {ANN.uid, SHARED, 02775},
+       {ANN.uid, SHARED, 0664},
+       {CY.uid, SHARED, 0666},
+       DAN},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = fs::absolute("planted" + std::to_string(n++)), turn_file = folder / ".QV1.SAV.turn";
+    Make(folder, c.folder, true);
+    Make(folder / "QV1.SAV", c.table, false);
+    close(open(turn_file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0));
+    ASSERT_EQ(chown(turn_file.c_str(), c.turn_file.uid, c.turn_file.gid), 0);
+    ASSERT_EQ(chmod(turn_file.c_str(), c.turn_file.mode), 0);
+    Holding_user = &c.reader;
+    Holding_folder = folder;
+    qvtest::Holder reader(Lock_a_planted_turn_file_as_the_reader);
+    ASSERT_TRUE(reader.held());
+    EXPECT_EQ(Save_as(ANN, folder, 100), 0) << "the save was refused";
+    reader.release();
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{".QV1.SAV.turn", "QV1.SAV"})) << "the planted file stays";
+    Set_save_folder(folder.c_str(), folder.c_str());
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[0], 100);
+    Set_save_folder(".", ".");
+  }
 }
 
 }  // namespace
