@@ -3,8 +3,11 @@
 // moment, or a test's, that the replay takes again at the same moment.
 #include "app/capture_signal.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "app/state_dump.h"
 #include "platform/headless/headless_backend.h"
@@ -18,8 +21,6 @@ namespace {
 std::string capture_base;
 int captures_taken = 0;
 
-extern "C" void on_capture_signal(int) { host::capture_asked = 1; }
-
 void capture_now(int64_t now) {
   std::string n = std::to_string(++captures_taken), png = capture_base + "." + n + ".png",
               json = capture_base + "." + n + ".json", error;
@@ -31,10 +32,20 @@ void capture_now(int64_t now) {
 
 }  // namespace
 
+// The signal is taken by a thread of its own, blocked everywhere else: a
+// handler run in the game's thread would break off a system call the
+// window's X connection was waiting in, which Xlib takes for a lost
+// display. Called before the window starts any threads of its own.
 void capture_on_signal(const std::string& base) {
   capture_base = base;
   host::set_capture_hook(capture_now);
-  std::signal(SIGUSR1, on_capture_signal);
+  static sigset_t wanted;
+  sigemptyset(&wanted);
+  sigaddset(&wanted, SIGUSR1);
+  if (pthread_sigmask(SIG_BLOCK, &wanted, nullptr) != 0) return;
+  std::thread([] {
+    for (int signal; sigwait(&wanted, &signal) == 0;) host::capture_asked = 1;
+  }).detach();
 }
 
 }  // namespace qv::app

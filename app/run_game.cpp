@@ -10,6 +10,7 @@
 #include "frame/version.h"
 #include "platform/host/host.h"
 #include "platform/host/recorder.h"
+#include "scores/name_entry.h"
 
 namespace qv::app {
 
@@ -43,6 +44,9 @@ void start_recording(const std::string& path) {
   capture_on_signal(path);
 }
 
+// A name being typed takes the keyboard's repeats of a held key.
+bool taking_name() { return Entry_phase == ENTRY_TYPING; }
+
 // The farewell stays up until a key, a click, a close or five seconds.
 // DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
@@ -59,6 +63,7 @@ void hold_farewell() {
 void run_game(std::unique_ptr<host::Backend> backend, const std::string& record_path) {
   running = std::move(backend);
   host::set_backend(running.get());
+  host::taking_text = taking_name;
   start_recording(record_path);
   qv::main();
   // As the DOS screen stayed in the console when the game ended.

@@ -248,6 +248,44 @@ TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
   EXPECT_TRUE(feed.nothing_new(KEYS, 0, 7));
 }
 
+// A key held down: its repeats reach the game only where they move a
+// cursor or type, so a "Q" held a moment too long cannot give up, pass the
+// solution and quit the menu in one go; a name, and the DOS game, take all.
+TEST_F(FeedTest, AHeldKeyRepeatsOnlyWhereItMovesACursorOrTypes) {
+  struct Case {
+    const char* what;
+    Event key;
+    bool typing, dos, reaches;
+  };
+  const Case cases[] = {
+      {"Q's repeat in play", {K::Key, 'q', Event::REPEAT}, false, false, false},
+      {"Enter's repeat in play", {K::Key, 13, Event::REPEAT}, false, false, false},
+      {"F1's repeat in play", {K::ExtendedKey, 59, Event::REPEAT}, false, false, false},
+      {"Q pressed again", {K::Key, 'q', 0}, false, false, true},
+      {"Left's repeat", {K::ExtendedKey, 75, Event::REPEAT}, false, false, true},
+      {"Down's repeat", {K::ExtendedKey, 80, Event::REPEAT}, false, false, true},
+      {"Backspace's repeat", {K::Key, 8, Event::REPEAT}, false, false, true},
+      {"a letter's repeat in a name", {K::Key, 'q', Event::REPEAT}, true, false, true},
+      {"Q's repeat under --dos", {K::Key, 'q', Event::REPEAT}, false, true, true},
+  };
+  static bool typing = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_input();
+    typing = c.typing;
+    host::taking_text = [] { return typing; };
+    host::dos = c.dos;
+    EventFeed keys{host::Source::Device};
+    keys.push(c.key);
+    keys.take(0, host::Read::Keyboard);
+    int got = host::take_key();
+    if (c.key.kind == K::ExtendedKey && got == 0) got = host::take_key();
+    EXPECT_EQ(got, c.reaches ? c.key.a : 0);
+  }
+  host::taking_text = nullptr;
+  host::dos = false;
+}
+
 // A finger that aimed through the page's loupe presses where it lifts: its
 // press waits for the move, and its release needs no hold, only a read of
 // the buttons that has seen the press, which the game makes at once.

@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "frame/menu_keys.h"
 #include "maze8/board.h"
+#include "maze8/maze8.h"
 #include "maze8/screen.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
@@ -290,6 +291,97 @@ TEST_F(Keys, TheFirstArrowShowsTheCursorWhereItStartsAndSpaceClicksOnlyAShownOne
       EXPECT_EQ(mse_yin, c.click_y);
     }
   }
+}
+
+// Space marks under the cursor and the arrows take it on; Dari 8's "X"
+// clears with the cursor on a selected hex. Once the cursor has gone (the
+// mouse moved), the board is as the same clicks leave it. A frame left on
+// the screen while a hex or square is drawn again would put the old colours
+// back round it when it is taken away.
+TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
+  constexpr int UP = KEY_UP, DOWN = KEY_DOWN, RIGHT = KEY_RIGHT, SPACE = KEY_SPACE;
+  // Two hexes of the left column below its middle one, and two squares of
+  // the second column from the top.
+  constexpr int HEX_X = 85 + 19, HEX_Y = 40 + 120 + 5 + 1, SQUARE_X = 84 + 30, SQUARE_Y = 32 + 22;
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    std::vector<int> keys;  // the first arrow only shows the cursor where it starts
+    std::vector<std::pair<int, int>> clicks;
+    bool marks;  // the board ends with marks on it (not after "Clear")
+  } cases[] = {
+      {"Dari 8",
+       [] { Hex_path(); },
+       {DOWN, DOWN, SPACE, DOWN, SPACE, DOWN},
+       {{HEX_X, HEX_Y}, {HEX_X, HEX_Y + 20}},
+       true},
+      {"Dari 8, cleared",
+       [] { Hex_path(); },
+       {DOWN, DOWN, SPACE, DOWN, SPACE, UP, 'x', DOWN},
+       {{HEX_X, HEX_Y}, {HEX_X, HEX_Y + 20}, {320, 335}},
+       false},
+      {"Dizu 9",
+       [] { Play_nine(); },
+       {DOWN, DOWN, RIGHT, SPACE, DOWN, SPACE, DOWN},
+       {{SQUARE_X, SQUARE_Y}, {SQUARE_X, SQUARE_Y + 22}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pixels board[2], unmarked;
+    for (int by_key = 0; by_key < 2; by_key++) {
+      qvtest::ScriptedBackend own;
+      qvtest::BackendScope own_scope{own};
+      qvtest::enter_graphics();
+      Button_data();
+      srand(41);
+      own.move(50, 600, 10);
+      own.at(60, [&] { unmarked = qvtest::region(0, 0, 639, 280); });
+      int64_t t = 100;
+      if (by_key)
+        for (int k : c.keys) k > 255 ? own.extended_key(t += 100, k - 256) : own.key(t += 100, k);
+      else
+        for (auto [x, y] : c.clicks) own.click(t += 200, x, y);
+      own.move(2000, 600, 12);  // the cursor goes
+      own.at(2200, [&, by_key] { board[by_key] = qvtest::region(0, 0, 639, 280); });
+      own.click(2300, 590, 335);  // "Quit"
+      own.click(4000, 10, 10);
+      c.play();
+    }
+    if (c.marks) {
+      EXPECT_NE(board[0], unmarked) << "the clicks marked";
+    }
+    EXPECT_EQ(board[1], board[0]) << "the marks, and nothing of the cursor";
+  }
+}
+
+// The pointer resting just inside the square the cursor frames, and pressed
+// there without moving: the press reads the square's fill, not the frame,
+// and the board ends as the same click leaves it with no cursor shown.
+TEST_F(Keys, AMousePressUnderTheShownCursorReadsTheBoardNotTheFrame) {
+  Pixels board[2];
+  int marked[2] = {-1, -1};
+  for (int with_cursor = 0; with_cursor < 2; with_cursor++) {
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    qvtest::enter_graphics();
+    Button_data();
+    srand(41);
+    own.move(50, 81, 40);  // inside the top-left square's outline
+    if (with_cursor) own.extended_key(100, KEY_DOWN - 256);
+    own.press(300, 81, 40);
+    own.release(400);
+    own.at(600, [&, with_cursor] {
+      board[with_cursor] = qvtest::region(0, 0, 639, 280);
+      marked[with_cursor] = MARK9[0][0];
+    });
+    own.click(1300, 590, 335);  // "Quit"
+    own.click(3000, 10, 10);
+    Play_nine();
+  }
+  EXPECT_EQ(marked[0], 1) << "a click there marks";
+  EXPECT_EQ(marked[1], marked[0]);
+  EXPECT_EQ(board[1], board[0]) << "and nothing of the cursor stays";
 }
 
 // Each key stands for a click in the middle of its button (or does nothing

@@ -20,10 +20,23 @@ bool is_button(const Event& e) {
 // the reads awake on its own. A move after a move takes its place: the
 // game is handed only where moves end.
 void EventFeed::push(const Event& e) {
+  if (repeat_dropped(e)) return;
   if (e.kind == Event::Kind::Move && !queue_.empty() && queue_.back().kind == Event::Kind::Move)
     queue_.back() = e;
   else
     queue_.push_back(e);
+}
+
+// A key held down repeats. In play a repeat would act again on every
+// screen that follows (a "Q" held a moment too long gives up, passes the
+// solution, quits on the menu and closes the farewell), so only the keys
+// that move a cursor repeat there; a name being typed, and the DOS game,
+// take every repeat, as the DOS console gave them.
+// DEPARTURE: a held key repeats only where it moves a cursor or types (DEPARTURES.md, Keyboard play).
+bool EventFeed::repeat_dropped(const Event& e) {
+  if (e.b != Event::REPEAT || dos || (taking_text && taking_text())) return false;
+  if (e.kind == Event::Kind::ExtendedKey) return e.a != 72 && e.a != 75 && e.a != 77 && e.a != 80;
+  return e.kind == Event::Kind::Key && e.a != 8;  // Backspace takes back what was typed
 }
 
 // DEPARTURE: a click and its release that arrive together are read one at a time (DEPARTURES.md, Today's machines).

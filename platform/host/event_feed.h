@@ -16,9 +16,11 @@ struct Event {
   // Move: page x, y; Down, Up: button 0 left, 1 right, 2 middle, and for Up
   // b = NO_HOLD when its press needs no hold (the button was held all along:
   // a finger aiming through the page's loupe); Key, ExtendedKey: the DOS
-  // code; Focus: 1 away, 0 back; Close: nothing.
+  // code, and b = REPEAT when the keyboard sends it again for a key held
+  // down; Focus: 1 away, 0 back; Close: nothing.
   int a = 0, b = 0;
   static constexpr int NO_HOLD = 1;
+  static constexpr int REPEAT = 1;
 };
 
 // Where the events come from, which says how far their times can be trusted.
@@ -100,6 +102,7 @@ class EventFeed {
 
  private:
   bool take(int64_t now, std::optional<Read> by);
+  static bool repeat_dropped(const Event& e);
   void hand_over(const Event& e, int64_t now, std::optional<Read> by);
 
   struct Seen {

@@ -42,6 +42,7 @@ uint64_t resume_draws = 0;
 int resume_clock_second = -1;
 int resume_menu_focus = -1;
 double pause_scale = 1.0;
+bool (*taking_text)() = nullptr;
 std::string failure_reason;
 bool display_open = false;
 int close_status = 0;

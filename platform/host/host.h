@@ -66,6 +66,11 @@ bool focus_changed(bool now_away);
 extern double pause_scale;
 unsigned scaled_pause(unsigned ms);
 
+// ---- Keys held down ------------------------------------------------------
+// Whether the game is taking typed text now (a name): a key held down then
+// repeats as on the DOS console. Set by the program; none: never.
+extern bool (*taking_text)();
+
 // Why the display could not be opened (for standard error).
 extern std::string failure_reason;
 extern bool display_open;

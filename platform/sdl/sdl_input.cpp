@@ -76,6 +76,8 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
     return;
   }
   if (mod & KMOD_ALT) return;
+  // The text a held key types comes right after its own key event.
+  key_repeat_ = key.repeat != 0;
   if (enter) return push_key(13);
   switch (sym) {
     case SDLK_ESCAPE: return push_key(27);
@@ -85,7 +87,8 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
   }
   // Control and a letter types a control code, as on the DOS console.
   if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return push_key(sym - SDLK_a + 1);
-  if (int code = extended_code(sym, (mod & KMOD_NUM) != 0)) feed_.push({host::Event::Kind::ExtendedKey, code});
+  if (int code = extended_code(sym, (mod & KMOD_NUM) != 0))
+    feed_.push({host::Event::Kind::ExtendedKey, code, key_repeat_ ? host::Event::REPEAT : 0});
 }
 
 void SdlBackend::handle_text(const char* text) {
@@ -96,7 +99,9 @@ void SdlBackend::handle_text(const char* text) {
   }
 }
 
-void SdlBackend::push_key(int code) { feed_.push({host::Event::Kind::Key, code}); }
+void SdlBackend::push_key(int code) {
+  feed_.push({host::Event::Kind::Key, code, key_repeat_ ? host::Event::REPEAT : 0});
+}
 
 SdlBackend::View SdlBackend::view() {
   View v;
@@ -209,6 +214,7 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
       need_redraw_ = true;
       break;
     case SDL_KEYDOWN: handle_key(ev.key); break;
+    case SDL_KEYUP: key_repeat_ = false; break;
     case SDL_TEXTINPUT: handle_text(ev.text.text); break;
     case SDL_MOUSEMOTION: mouse_at(ev.motion.x, ev.motion.y, false); break;
     case SDL_MOUSEBUTTONDOWN:

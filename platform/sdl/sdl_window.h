@@ -146,6 +146,7 @@ class SdlBackend : public host::Backend {
 
   // Away unless focused and on show.
   bool focused_ = true, minimized_ = false;
+  bool key_repeat_ = false;  // the last key event was a held key's repeat
   // Buttons SDL takes as held since the focus came back, the game as up.
   Uint32 stale_buttons_ = 0;
 };

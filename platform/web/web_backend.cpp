@@ -159,8 +159,8 @@ class WebBackend : public host::Backend {
         case 1: feed_.push({host::Event::Kind::Move, a, b}); break;
         case 2: feed_.push({host::Event::Kind::Down, a, 0}); break;
         case 3: feed_.push({host::Event::Kind::Up, a, b}); break;
-        case 4: feed_.push({host::Event::Kind::Key, a, 0}); break;
-        case 5: feed_.push({host::Event::Kind::ExtendedKey, a, 0}); break;
+        case 4: feed_.push({host::Event::Kind::Key, a, b ? host::Event::REPEAT : 0}); break;
+        case 5: feed_.push({host::Event::Kind::ExtendedKey, a, b ? host::Event::REPEAT : 0}); break;
         case 6: feed_.push({host::Event::Kind::Focus, a, 0}); break;
         case 7: touch_ = a != 0; break;
         default: break;

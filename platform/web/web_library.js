@@ -238,6 +238,10 @@ mergeInto(LibraryManager.library, {
     },
 
     onKey: function(ev) {
+      // The key that ended the game, held down, goes on repeating at the
+      // page's "Play again", which has the focus now: Enter's and Space's
+      // repeats would start a new game. A held key presses no button there.
+      if (QV.finished && ev.repeat && (ev.key === 'Enter' || ev.key === ' ')) return ev.preventDefault();
       // DEPARTURE: Tab moves the page's focus (DEPARTURES.md, In a browser).
       if (!QV.forGame(ev)) return;
       // Shortcuts with Ctrl, Alt or Meta belong to the browser; a phone's
@@ -250,7 +254,7 @@ mergeInto(LibraryManager.library, {
       else if (ev.key.length === 1 && ev.key.charCodeAt(0) >= 32 && ev.key.charCodeAt(0) < 127) code = ev.key.charCodeAt(0);
       if (!code) return;
       ev.preventDefault();
-      QV.push(ext ? 5 : 4, code, 0);
+      QV.push(ext ? 5 : 4, code, ev.repeat ? 1 : 0);  // 1: a held key's repeat
       if (QV.textOn && code !== 13 && code !== 27) QV.textKey(ext ? 0 : code);
     },
 

@@ -37,9 +37,15 @@ case $what in
     done
     text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$src/desktop/quorvane.6" 2>/dev/null)
     for section in FILES ENVIRONMENT; do grep -qx "$section" <<<"$text" || fail "quorvane.6 has no $section section"; done
-    # Every option the program's --help lists is in the page.
+    # Every option the program's --help lists is in the page, and --help
+    # lists every option the command line takes (but the one for the tests).
     options=$("$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
     [ -n "$options" ] || fail "$program --help lists no options"
+    taken=$(grep -oE 'name == "--[a-z][a-z-]*"' "$src/app/main.cpp" | grep -oE -- '--[a-z-]+' | sort -u)
+    [ -n "$taken" ] || fail "app/main.cpp takes no options"
+    for option in $taken; do
+      [ "$option" = --test-pause-scale ] || grep -qx -- "$option" <<<"$options" || fail "--help does not tell $option"
+    done
     for option in $options; do
       grep -q -- "$option" <<<"$text" || fail "quorvane.6 does not tell $option"
     done

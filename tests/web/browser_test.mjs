@@ -112,11 +112,21 @@ try {
   await p.click(300, 200);
   await menu_drawn(p);
 
-  // "Quit": the farewell, closed by a key; the console stays clean. The
-  // page's "Play again" then has the focus, and Tab is the page's again.
-  await quit_game(p, (x, y) => p.click(x, y), () => p.key('Enter'));
+  // "Quit": the farewell, closed by a key held down; the console stays
+  // clean. The page's "Play again" then has the focus, and the held key's
+  // repeats do not press it (each would start a new game); a new press
+  // does. Tab is the page's again.
+  await p.eval(`window.qvAgain = 0; window.addEventListener('click', (e) => {
+    if (e.target.id === 'qv-again') { window.qvAgain++; e.stopPropagation(); }
+  }, true)`);
+  await quit_game(p, (x, y) => p.click(x, y), () => p.keyDown('Enter'));
   p.assertConsoleClean('after the farewell');
   assert.equal(await focused(), 'qv-again');
+  for (let n = 0; n < 3; n++) await p.keyDown('Enter', 0, true);
+  await p.keyUp('Enter');
+  assert.equal(await p.eval(`window.qvAgain`), 0, 'a held key does not press "Play again"');
+  await p.key('Enter');
+  assert.equal(await p.eval(`window.qvAgain`), 1, 'a new press does');
   await p.key('Tab');
   assert.notEqual(await focused(), 'qv-again', 'Tab moves on after the farewell');
 

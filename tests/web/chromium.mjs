@@ -21,6 +21,13 @@ export function findChromium() {
 }
 
 // A browser test without chromium skips itself: exit status 77.
+// A key's virtual key code and the text it types ('' for none).
+function keyCodes(k) {
+  const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''], ArrowLeft: [37, ''],
+    ArrowUp: [38, ''], ArrowRight: [39, ''], ArrowDown: [40, ''] };
+  return special[k] || [k.toUpperCase().charCodeAt(0), k];
+}
+
 export function skipWithoutChromium() {
   if (findChromium()) return;
   console.log('skipped: chromium is not installed (make test installs it)');
@@ -223,13 +230,20 @@ export class Page {
   // One key as a keyboard sends it: 'Enter', 'Backspace', an arrow or a
   // character; modifiers as the protocol counts them (8: Shift).
   async key(k, modifiers = 0) {
-    const special = { Enter: [13, '\r'], Backspace: [8, ''], Escape: [27, ''], Tab: [9, ''], ArrowLeft: [37, ''],
-      ArrowUp: [38, ''], ArrowRight: [39, ''], ArrowDown: [40, ''] };
-    let code, text;
-    if (special[k]) [code, text] = special[k];
-    else { text = k; code = k.toUpperCase().charCodeAt(0); }
+    await this.keyDown(k, modifiers);
+    await this.keyUp(k, modifiers);
+  }
+
+  // A key going down, or (repeat) the keyboard sending it again while it
+  // is held; and its release.
+  async keyDown(k, modifiers = 0, repeat = false) {
+    const [code, text] = keyCodes(k);
     await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key: k, text, modifiers,
-      windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+      windowsVirtualKeyCode: code, nativeVirtualKeyCode: code, autoRepeat: repeat });
+  }
+
+  async keyUp(k, modifiers = 0) {
+    const [code] = keyCodes(k);
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key: k, modifiers, windowsVirtualKeyCode: code,
       nativeVirtualKeyCode: code });
   }
