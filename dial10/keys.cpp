@@ -64,12 +64,7 @@ int16_t Dial_key(int16_t key) {
     case KEY_DOWN: return Step_ring(-1);
     case KEY_LEFT: return Turn_ring(Left_button(Dial_cursor_ring));
     case KEY_RIGHT: return Turn_ring((int16_t)(Left_button(Dial_cursor_ring) + 1));
-    case 'C': return Key_press_button(BTN_CHECK);
-    case 'H': return Key_press_button(BTN_HELP);
-    case 'Q':
-      Cursor_drop();  // the game is over
-      return Key_press_button(BTN_QUIT);
-    default: return 0;
+    default: return Puzzle_key(key);
   }
 }
 

@@ -3,7 +3,6 @@
 // DEPARTURE: keys play the game too (DEPARTURES.md, Keyboard play).
 #include "toolkit/keys.h"
 #include "find9/find9.h"
-#include "toolkit/buttons.h"
 #include "toolkit/key_cursor.h"
 #include "toolkit/kit.h"
 
@@ -49,12 +48,7 @@ int16_t Nine_key(int16_t key) {
       if (!Cursor_wanted) return 0;
       Cursor_hide();
       return Key_press_at((int16_t)(84 + 30 * Nine_cursor_column), (int16_t)(32 + 22 * Nine_cursor_row));
-    case 'C': return Key_press_button(BTN_CHECK);
-    case 'H': return Key_press_button(BTN_HELP);
-    case 'Q':
-      Cursor_drop();  // the game is over
-      return Key_press_button(BTN_QUIT);
-    default: return 0;
+    default: return Puzzle_key(key);
   }
 }
 

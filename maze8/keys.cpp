@@ -83,13 +83,8 @@ int16_t Hex_key(int16_t key) {
       Cursor_hide();
       return Key_press_at((int16_t)(Anchor_x(Hex_cursor_col) + 19),
                           (int16_t)(Anchor_y(Hex_cursor_row, Hex_cursor_col) + 1));
-    case 'C': return Key_press_button(BTN_CHECK);
-    case 'H': return Key_press_button(BTN_HELP);
-    case 'Q':
-      Cursor_drop();  // the game is over
-      return Key_press_button(BTN_QUIT);
     case 'X': Cursor_hide(); return Key_press_button(BTN_CLEAR);
-    default: return 0;
+    default: return Puzzle_key(key);
   }
 }
 

@@ -28,4 +28,8 @@ int16_t Keys_in_play(void);
 int16_t Key_press_at(int16_t x, int16_t y);
 int16_t Key_press_button(int16_t number);
 
+// The keys every puzzle answers alike: C "Check", H "Help" and Q "Quit"
+// (which gives up). 1 for those, as for a click; 0 for any other key.
+int16_t Puzzle_key(int16_t key);
+
 }  // namespace qv

@@ -189,13 +189,13 @@ void SdlBackend::press_sdl_drops() {
   }
 }
 
-void SdlBackend::handle_event(const SDL_Event& ev) {
+// The window's own business, whatever the game is doing: drawn again when
+// uncovered, resized or shown, the refresh rate read again when it moves
+// (perhaps to another display), the textures made again after a reset.
+void SdlBackend::tend_window(const SDL_Event& ev) {
   switch (ev.type) {
-    case SDL_QUIT: feed_.push({host::Event::Kind::Close}); break;
     case SDL_WINDOWEVENT:
-      window_state(ev.window);
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: feed_.push({host::Event::Kind::Close}); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -212,6 +212,18 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
     case SDL_RENDER_DEVICE_RESET:
       free_textures();
       need_redraw_ = true;
+      break;
+    default: break;
+  }
+}
+
+void SdlBackend::handle_event(const SDL_Event& ev) {
+  tend_window(ev);
+  switch (ev.type) {
+    case SDL_QUIT: feed_.push({host::Event::Kind::Close}); break;
+    case SDL_WINDOWEVENT:
+      window_state(ev.window);
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) feed_.push({host::Event::Kind::Close});
       break;
     case SDL_KEYDOWN: handle_key(ev.key); break;
     case SDL_KEYUP: key_repeat_ = false; break;
@@ -238,42 +250,22 @@ void SdlBackend::handle_event(const SDL_Event& ev) {
 // Watching a replay: the window keeps itself drawn, and a key or a close
 // ends the program; the mouse and the focus are the replay's, not ours.
 void SdlBackend::handle_shown_only(const SDL_Event& ev) {
-  switch (ev.type) {
-    case SDL_QUIT:
-    case SDL_KEYDOWN: host::close_now();
-    case SDL_WINDOWEVENT:
-      switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: host::close_now();
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: need_redraw_ = true; break;
-        case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          read_refresh_rate();
-          need_redraw_ = true;
-          break;
-        default: break;
-      }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      free_textures();
-      need_redraw_ = true;
-      break;
-    default: break;
-  }
+  tend_window(ev);
+  bool closed = ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE;
+  if (ev.type == SDL_QUIT || ev.type == SDL_KEYDOWN || closed) host::close_now();
 }
 
 // Everything the window has said since the last look goes into the feed,
 // which hands it to the game by its rules.
-void SdlBackend::pump_events() {
+void SdlBackend::take_events() {
   press_sdl_drops();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) handle_event(ev);
 }
 
-void SdlBackend::wait_for_event(int64_t timeout_ms) {
+// Until an event comes, or the window next needs to look again.
+void SdlBackend::sleep_until(int64_t now, int64_t until) {
+  int64_t timeout_ms = next_wakeup(now, until) - now;
   if (timeout_ms < 1) timeout_ms = 1;
   SDL_WaitEventTimeout(nullptr, (int)timeout_ms);  // leaves the event queued
 }
@@ -304,55 +296,21 @@ struct SdlBackend::Looking {
   }
 };
 
-// Every read is a millisecond of the game's clock, as in the headless
-// runner, and never ahead of real time. A read that finds nothing new
-// sleeps, until an event comes or the game is next due, and the game's
-// clock is then brought forward to real time, no further than that (a
-// frame to show may wake it sooner). So the clock keeps to real time, a
-// little behind after a pause or a long drawing, and the recorder can say
-// how a replay's reads would go.
-// DEPARTURE: no busy waiting; a read sleeps only when nothing has changed (DEPARTURES.md, Today's machines).
+// The read's rule is the page's too (platform/host/real_time_read.h); the
+// window presents, sleeps and takes its events in its own way.
 void SdlBackend::input_read(host::Read what) {
   if (!window_) {
     game_now_ += 1;
     return;
   }
   Looking looking(*this);
-  pump_events();
-  int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
-  if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
-    // Until the game's next second, or the moment something waiting in
-    // the feed falls due (a release for its press to have been seen, the
-    // pointer's next move), or something else comes that the game can be
-    // handed; frames are shown meanwhile, and a wake for anything the game
-    // cannot see (a frame, a key let go, the window's own business) does
-    // not end the read.
-    int64_t until = next_second;
-    for (;;) {
-      int64_t due = feed_.next_due();
-      if (due > game_now_ && due < until) until = due;
-      present_if_due(real_ms());
-      // The time is taken after presenting, which can take a while.
-      int64_t real = real_ms();
-      if (real >= until) break;
-      wait_for_event(next_wakeup(real, until) - real);
-      pump_events();
-      real = real_ms();
-      if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
-    }
-    int64_t real = real_ms();
-    game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-  } else {
-    game_now_ += 1;
-    // A game busy reading (a button held on the menu spins its loop) must
-    // not run its clock ahead of real time; the few reads after a change
-    // go on at once.
-    int64_t ahead = game_now_ - real_ms();
-    if (ahead > host::CLOCK_LEAD_MS) SDL_Delay((Uint32)(ahead - host::CLOCK_LEAD_MS));
-  }
-  feed_.take(game_now_, what);
+  host::read_in_real_time(*this, feed_, what, game_now_, start_of_day_ms_);
+  // What the read handed over (the pointer's move) shows once a frame is due.
   present_if_due(real_ms());
-  feed_.end_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_));
+}
+
+void SdlBackend::keep_pace(int64_t /*real*/, int64_t ahead) {
+  if (ahead > 0) SDL_Delay((Uint32)ahead);
 }
 
 // A pause is its length of the game's clock, and at least that of the
@@ -369,16 +327,14 @@ void SdlBackend::pause(unsigned ms) {
   Looking looking(*this);
   int64_t real_start = real_ms(), deadline = real_start + ms;
   for (;;) {
-    pump_events();
-    int64_t at = start + (real_ms() - real_start);
-    if (at < start + 1) at = start + 1;
-    if (at > end) at = end;
+    take_events();
+    int64_t at = host::clock_after_sleep(start, start + (real_ms() - real_start), end);
     if (at > start) feed_.take_in_pause(at);
     present_if_due(real_ms());
     // A present can take a while: the wait counts from after it.
     int64_t now = real_ms();
     if (now >= deadline) break;
-    wait_for_event(next_wakeup(now, deadline) - now);
+    sleep_until(now, deadline);
   }
   game_now_ = end;
 }
@@ -393,7 +349,7 @@ bool SdlBackend::show_until(int64_t real_ms_target) {
     present_if_due(now);
     now = real_ms();
     if (now >= real_ms_target) return true;
-    wait_for_event(next_wakeup(now, real_ms_target) - now);
+    sleep_until(now, real_ms_target);
   }
 }
 

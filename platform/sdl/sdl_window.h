@@ -14,6 +14,7 @@
 #include "platform/frame/letterbox.h"
 #include "platform/host/backend.h"
 #include "platform/host/event_feed.h"
+#include "platform/host/real_time_read.h"
 #include "platform/screen/screen.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -23,7 +24,7 @@ namespace qv::sdl {
 // vocabulary.
 using namespace qv::frame;
 
-class SdlBackend : public host::Backend {
+class SdlBackend : public host::Backend, private host::ReadSteps {
  public:
   explicit SdlBackend(const Options& options);
   ~SdlBackend() override;
@@ -44,7 +45,7 @@ class SdlBackend : public host::Backend {
   // sdl_backend.cpp
   static bool display_expected(std::string& reason);
   void start_clock();
-  int64_t real_ms();  // the real clock, from the same 0 as the game's
+  int64_t real_ms() override;  // the real clock, from the same 0 as the game's
   void close_window();
   void toggle_fullscreen();
   void read_refresh_rate();
@@ -55,7 +56,7 @@ class SdlBackend : public host::Backend {
   void keep_up_while_drawing();
   bool frame_dirty(int64_t now);
   int64_t next_present_due(int64_t now);  // -1 when nothing waits to be shown
-  void present_if_due(int64_t now);
+  void present_if_due(int64_t now) override;
   void present(int64_t now);
   void present_rendered(int64_t now, bool blink_on);
   void present_shrunk(const Box& box);
@@ -81,7 +82,8 @@ class SdlBackend : public host::Backend {
   void present_surface(int64_t now, bool blink_on);
 
   // sdl_input.cpp: SDL's events turned into the feed's.
-  void pump_events();
+  void take_events() override;
+  void tend_window(const SDL_Event& ev);  // redraws, the refresh rate, lost textures
   void handle_event(const SDL_Event& ev);
   void handle_shown_only(const SDL_Event& ev);   // show_until's: the window's own events, keys and closes
   void window_state(const SDL_WindowEvent& ev);  // focus, minimizing and hiding
@@ -98,8 +100,9 @@ class SdlBackend : public host::Backend {
   };
   View view();
   void mouse_at(int wx, int wy, bool button);
-  void wait_for_event(int64_t timeout_ms);
+  void sleep_until(int64_t now, int64_t until) override;
   int64_t next_wakeup(int64_t now, int64_t until);
+  void keep_pace(int64_t real, int64_t ahead) override;
 
   Options options_;
   SDL_Window* window_ = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/frame/frame_compose.h"
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
+#include "platform/host/real_time_read.h"
 #include "platform/host/recorder.h"
 #include "platform/host/virtual_clock.h"
 #include "platform/screen/screen.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int FRAME_MS = 16;    // present and yield at most this often while busy
 constexpr int CATCH_UP_MS = 2;  // a busy game's clock this far ahead waits for real time in place
 
-class WebBackend : public host::Backend {
+class WebBackend : public host::Backend, private host::ReadSteps {
  public:
   WebBackend(const char* saved_file, const GameState& game) : saved_file_(saved_file), game_(game) {
     int h = 0, m = 0, sec = 0, ms = 0;
@@ -54,58 +55,16 @@ class WebBackend : public host::Backend {
     return true;
   }
 
-  // The game's clock moves as the window's does (sdl_input.cpp): a
-  // millisecond a read, never ahead of real time; a read that finds nothing
-  // new is brought forward to real time when it wakes, no further than the
-  // game is next due.
+  // The game's clock moves by the window's rule
+  // (platform/host/real_time_read.h); the page presents, sleeps and takes
+  // its events in its own way.
   void input_read(host::Read what) override {
     if (!opened_) {
       game_now_ += 1;
       return;
     }
     tell_page();
-    take_events();
-    int64_t next_second = host::next_second_after(start_of_day_ms_, game_now_);
-    if (feed_.begin_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_), next_second)) {
-      // As the window's (sdl_input.cpp): until the game's next second, what
-      // waits in the feed falling due, or something the game can be handed.
-      int64_t until = next_second;
-      for (;;) {
-        int64_t due = feed_.next_due();
-        if (due > game_now_ && due < until) until = due;
-        int64_t real = real_ms();
-        if (dirty(real)) present(real);
-        if (real >= until) break;
-        give_turn(next_wakeup(real, until) - real, feed_.empty());
-        take_events();
-        real = real_ms();
-        if (feed_.ready(real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real)) break;
-      }
-      int64_t real = real_ms();
-      game_now_ = real < game_now_ + 1 ? game_now_ + 1 : real > until ? until : real;
-    } else {
-      game_now_ += 1;
-      int64_t real = real_ms();
-      // The clock may run a little ahead (the reads a change sets off);
-      // a few more reads ahead (a click's press and release, read one
-      // after the other): real time is waited for here, as giving the
-      // browser its turn for a millisecond can cost it a whole frame, and
-      // the click's answer would show that much later.
-      int64_t ahead = game_now_ - real - host::CLOCK_LEAD_MS;
-      if (ahead > 0 && ahead <= CATCH_UP_MS) {
-        while ((real = real_ms()) < game_now_ - host::CLOCK_LEAD_MS) {
-        }
-        ahead = 0;
-      }
-      if (ahead > 0 || real - last_turn_ >= FRAME_MS) {
-        // Busy: the browser still needs its turn now and then, and the
-        // game's clock must not run ahead of real time.
-        if (dirty(real)) present(real);
-        give_turn(ahead > 0 ? ahead : 0);
-      }
-    }
-    feed_.take(game_now_, what);
-    feed_.end_read(what, game_now_, host::second_at(start_of_day_ms_, game_now_));
+    host::read_in_real_time(*this, feed_, what, game_now_, start_of_day_ms_);
   }
 
   // A pause is its length of the game's clock, and at least that of the
@@ -119,11 +78,9 @@ class WebBackend : public host::Backend {
       take_events();
       int64_t now = real_ms();
       if (opened_) {
-        int64_t at = start + (now - real_start);
-        if (at < start + 1) at = start + 1;
-        if (at > end) at = end;
+        int64_t at = host::clock_after_sleep(start, start + (now - real_start), end);
         if (at > start) feed_.take_in_pause(at);
-        if (dirty(now)) present(now);
+        present_if_due(now);
       }
       if (now >= deadline) break;
       give_turn(next_wakeup(now, deadline) - now);
@@ -150,7 +107,33 @@ class WebBackend : public host::Backend {
   }
 
  private:
-  void take_events() {
+  void present_if_due(int64_t now) override {
+    if (dirty(now)) present(now);
+  }
+
+  void sleep_until(int64_t now, int64_t until) override { give_turn(next_wakeup(now, until) - now, feed_.empty()); }
+
+  void keep_pace(int64_t real, int64_t ahead) override {
+    // The clock may run a little ahead (the reads a change sets off);
+    // a few more reads ahead (a click's press and release, read one
+    // after the other): real time is waited for here, as giving the
+    // browser its turn for a millisecond can cost it a whole frame, and
+    // the click's answer would show that much later.
+    if (ahead > 0 && ahead <= CATCH_UP_MS) {
+      int64_t caught_up = real + ahead;
+      while ((real = real_ms()) < caught_up) {
+      }
+      ahead = 0;
+    }
+    if (ahead > 0 || real - last_turn_ >= FRAME_MS) {
+      // Busy: the browser still needs its turn now and then, and the
+      // game's clock must not run ahead of real time.
+      present_if_due(real);
+      give_turn(ahead > 0 ? ahead : 0);
+    }
+  }
+
+  void take_events() override {
     int a = 0, b = 0;
     for (;;) {
       int kind = qv_js_next_event(&a, &b);
@@ -197,7 +180,7 @@ class WebBackend : public host::Backend {
   }
 
   // The real clock, from the same 0 as the game's.
-  int64_t real_ms() const { return (int64_t)(emscripten_get_now() - real_start_); }
+  int64_t real_ms() override { return (int64_t)(emscripten_get_now() - real_start_); }
 
   bool text_blinks() const { return screen::mode == screen::Mode::Text && frame::text_has_blink(); }
 
