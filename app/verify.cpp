@@ -123,6 +123,9 @@ std::string verify_one(const std::string& file, const std::string& installed, bo
   if (h.version != qv::VERSION)
     return claims + ": not verified: recorded by version " + h.version + ", this is " + qv::VERSION;
   if (!h.ended) return claims + ": not verified: the recording is cut short (no end line)";
+  // The window's tests shorten the game's pauses; a time made so is no
+  // player's: a Vuzo 10 turn or a failed check would cost next to nothing.
+  if (h.pause_scale != 1.0) return claims + ": not verified: its pauses are shortened (a test's recording)";
 
   std::vector<host::RankedTime> ranked;
   if (!replay(file, installed, ranked)) return claims + ": not verified: the replay could not be run to its end";

@@ -6,6 +6,7 @@
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "support/host_input.h"
 
 namespace {
 
@@ -15,16 +16,10 @@ using host::EventFeed;
 using K = Event::Kind;
 constexpr host::Read READ = host::Read::Buttons;
 
-void reset_input() {
-  host::mouse = host::Mouse{};
-  host::clear_keys();
-  host::away = false;
-}
-
 class FeedTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_input(); }
-  void TearDown() override { reset_input(); }
+  void SetUp() override { qvtest::reset_host_input(); }
+  void TearDown() override { qvtest::reset_host_input(); }
   EventFeed feed{host::Source::Device};
 };
 
@@ -136,7 +131,7 @@ TEST_F(FeedTest, AScriptsReleaseIsHandedOverAsItStands) {
   } cases[] = {{host::Source::Script, 11}, {host::Source::Device, 10 + EventFeed::MIN_HOLD_MS}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source == host::Source::Script ? "script" : "device");
-    reset_input();
+    qvtest::reset_host_input();
     EventFeed f{c.source};
     f.push({K::Down, 0});
     f.take(10, READ);
@@ -275,7 +270,7 @@ TEST_F(FeedTest, AHeldKeyRepeatsOnlyWhereItMovesACursorOrTypes) {
   static bool typing = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_input();
+    qvtest::reset_host_input();
     host::taking_text = [] { return typing; };
     host::dos = c.dos;
     EventFeed keys{host::Source::Device};

@@ -151,6 +151,12 @@ TEST_F(ReplayProgram, VerifySaysWhatEachRecordingProves) {
       {changed("other.txt", [&](auto& l) { *at(l, "version ") = "version 0.9"; }),
        shown + ": not verified: recorded by version 0.9, this is 1.1"},
       {changed("unclaimed.txt", [&](auto& l) { l.erase(at(l, "ranked ")); }), "not verified: it claims no ranked time"},
+      // Another player's name on the time: the replay types its own.
+      {changed("renamed.txt",
+               [&](auto& l) {
+                 *at(l, "ranked ") = "ranked dizu9 " + std::string(m[1]) + ":" + std::string(m[2]) + " Eve";
+               }),
+       "not verified: the replay ranks " + shown},
       {changed("faster.txt",
                [&](auto& l) {
                  int s = seconds - 1;
@@ -168,6 +174,10 @@ TEST_F(ReplayProgram, VerifySaysWhatEachRecordingProves) {
                }),
        "not verified: the replay ranks no time"},
       {changed("not ours.txt", [&](auto& l) { l[6] = "jump 3"; }), "not verified: line 7: unknown command"},
+      // The game's pauses cut short: a Vuzo 10 turn or a failed check would
+      // cost next to nothing, so such a file proves no time.
+      {changed("quick pauses.txt", [&](auto& l) { l.insert(at(l, "time "), "option --test-pause-scale 0.01"); }),
+       shown + ": not verified: its pauses are shortened"},
   };
   std::vector<std::string> args{"--verify"};
   for (const Case& c : cases) args.push_back(c.file);
@@ -245,9 +255,10 @@ TEST_F(ReplayProgram, ALaterGamesReplayBeginsAtTheMenuAsItStood) {
   std::string second = qvtest::clicks_on(qvtest::targets_of(qvtest::grid_of(b["dizu9"]["values"])));
   fs::remove("QV1.SAV");
   fs::remove_all("replays");
+  std::string recording = name("session.txt");
   Outcome r = run_script(
       first + again + "wait 1700\n" + second + "wait 100\nclick 500 335\nwait 300\ntype Bo\nkey Enter\nwait 1500\n",
-      {"--seed", std::to_string(SEED)});
+      {"--seed", std::to_string(SEED), "--record", recording});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> names = kept();
   ASSERT_EQ(names.size(), 2u) << testing::PrintToString(names);
@@ -259,6 +270,20 @@ TEST_F(ReplayProgram, ALaterGamesReplayBeginsAtTheMenuAsItStood) {
   Outcome v = run({"--verify", later});
   EXPECT_EQ(v.status, 0) << v.out;
   EXPECT_NE(v.out.find(", Bo: verified"), std::string::npos) << v.out;
+
+  // The whole session proves both times, and only with both claimed.
+  std::vector<std::string> session = lines_of(recording);
+  auto bo = std::find_if(session.begin(), session.end(),
+                         [](const std::string& l) { return l.starts_with("ranked dizu9 ") && l.ends_with(" Bo"); });
+  ASSERT_NE(bo, session.end());
+  session.erase(bo);
+  write("one claim.txt", session);
+  v = run({"--verify", recording, "one claim.txt"});
+  EXPECT_EQ(v.status, 1) << v.out;
+  EXPECT_NE(v.out.find(recording + ": Dizu 9, 0:0"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find(", Bo: verified\n"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find(", Ann: not verified: the replay ranks Dizu 9, "), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find(", Bo too\n"), std::string::npos) << v.out;
 }
 
 // With no room for the replays (a file where their folder goes) the time is

@@ -37,8 +37,9 @@ try {
   assert.equal(await p.eval(`document.getElementById('qv-replays')`), null);
   await p.eval(`localStorage.clear()`);
 
-  // ---- With ?record.
-  const url = file_url(page_file, '?seed=4242&no-splash&test-pause-scale=0.3&record');
+  // ---- With ?record, and the game's own pauses: --verify proves no time
+  // made with them shortened.
+  const url = file_url(page_file, '?seed=4242&no-splash&record');
   p = await browser.openPage(url);
   await menu_drawn(p);
   await win_as(p, 'Ann');
