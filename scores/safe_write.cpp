@@ -22,9 +22,6 @@
 
 namespace qv {
 
-// Room for a name made beside the file, its end included.
-constexpr int BESIDE_NAME_ROOM = 256;
-
 // ---- Names beside the file ------------------------------------------------
 
 // Six letters or digits no one can guess, without touching the game's own
@@ -94,7 +91,7 @@ int Read_from_start(int fd, unsigned char* buf, int size) {
 // Made with no permissions at all: the mark by which a later save knows an
 // unfinished one for a leftover of ours. The name is tried again should
 // someone else's file have it.
-static int Make_beside(int dir, const char* name, const char* ending, char* made) {
+int Make_beside(int dir, const char* name, const char* ending, char* made) {
   for (int tries = 0; tries < 16; tries++) {
     Name_beside(made, BESIDE_NAME_ROOM, name, ending);
     int fd = openat(dir, made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
@@ -104,7 +101,7 @@ static int Make_beside(int dir, const char* name, const char* ending, char* made
 }
 
 // Removes a file this write made, and only if the name still is that file.
-static void Remove_made(int dir, const char* name, int fd) {
+void Remove_made(int dir, const char* name, int fd) {
   struct stat mine, there;
   if (fstat(fd, &mine) != 0 || fstatat(dir, name, &there, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) unlinkat(dir, name, 0);
