@@ -6,6 +6,7 @@
 #include "platform/host/event_feed.h"
 #include "platform/host/host.h"
 #include "platform/screen/screen.h"
+#include "support/host_input.h"
 
 namespace {
 
@@ -15,16 +16,10 @@ using host::EventFeed;
 using K = Event::Kind;
 constexpr host::Read READ = host::Read::Buttons;
 
-void reset_input() {
-  host::mouse = host::Mouse{};
-  host::clear_keys();
-  host::away = false;
-}
-
 class FeedTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_input(); }
-  void TearDown() override { reset_input(); }
+  void SetUp() override { qvtest::reset_host_input(); }
+  void TearDown() override { qvtest::reset_host_input(); }
   EventFeed feed{host::Source::Device};
 };
 
@@ -136,7 +131,7 @@ TEST_F(FeedTest, AScriptsReleaseIsHandedOverAsItStands) {
   } cases[] = {{host::Source::Script, 11}, {host::Source::Device, 10 + EventFeed::MIN_HOLD_MS}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source == host::Source::Script ? "script" : "device");
-    reset_input();
+    qvtest::reset_host_input();
     EventFeed f{c.source};
     f.push({K::Down, 0});
     f.take(10, READ);
@@ -254,30 +249,38 @@ TEST_F(FeedTest, AKeyboardReadNeverSleepsWhileAKeyIsQueuedOrJustTaken) {
 TEST_F(FeedTest, AHeldKeyRepeatsOnlyWhereItMovesACursorOrTypes) {
   struct Case {
     const char* what;
-    Event key;
-    bool typing, dos, reaches;
+    Event key;  // what comes after the key went down
+    bool pressed_typing, typing, dos, reaches;
   };
   const Case cases[] = {
-      {"Q's repeat in play", {K::Key, 'q', Event::REPEAT}, false, false, false},
-      {"Enter's repeat in play", {K::Key, 13, Event::REPEAT}, false, false, false},
-      {"F1's repeat in play", {K::ExtendedKey, 59, Event::REPEAT}, false, false, false},
-      {"Q pressed again", {K::Key, 'q', 0}, false, false, true},
-      {"Left's repeat", {K::ExtendedKey, 75, Event::REPEAT}, false, false, true},
-      {"Down's repeat", {K::ExtendedKey, 80, Event::REPEAT}, false, false, true},
-      {"Backspace's repeat", {K::Key, 8, Event::REPEAT}, false, false, true},
-      {"a letter's repeat in a name", {K::Key, 'q', Event::REPEAT}, true, false, true},
-      {"Q's repeat under --dos", {K::Key, 'q', Event::REPEAT}, false, true, true},
+      {"Q's repeat in play", {K::Key, 'q', Event::REPEAT}, false, false, false, false},
+      {"Enter's repeat in play", {K::Key, 13, Event::REPEAT}, false, false, false, false},
+      {"F1's repeat in play", {K::ExtendedKey, 59, Event::REPEAT}, false, false, false, false},
+      {"Q pressed again", {K::Key, 'q', 0}, false, false, false, true},
+      {"Left's repeat", {K::ExtendedKey, 75, Event::REPEAT}, false, false, false, true},
+      {"Down's repeat", {K::ExtendedKey, 80, Event::REPEAT}, false, false, false, true},
+      {"Backspace's repeat", {K::Key, 8, Event::REPEAT}, false, false, false, true},
+      {"a letter's repeat in a name", {K::Key, 'q', Event::REPEAT}, true, true, false, true},
+      // The "C" that checked a solved board, held on into the name entry,
+      // would type its letter there again and again.
+      {"C held from play into a name", {K::Key, 'c', Event::REPEAT}, false, true, false, false},
+      {"a letter pressed in play, again in a name", {K::Key, 'c', 0}, false, true, false, true},
+      {"Q's repeat under --dos", {K::Key, 'q', Event::REPEAT}, false, false, true, true},
   };
   static bool typing = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_input();
-    typing = c.typing;
+    qvtest::reset_host_input();
     host::taking_text = [] { return typing; };
     host::dos = c.dos;
     EventFeed keys{host::Source::Device};
-    keys.push(c.key);
+    typing = c.pressed_typing;
+    keys.push({c.key.kind, c.key.a, 0});
     keys.take(0, host::Read::Keyboard);
+    host::clear_keys();
+    typing = c.typing;
+    keys.push(c.key);
+    keys.take(1, host::Read::Keyboard);
     int got = host::take_key();
     if (c.key.kind == K::ExtendedKey && got == 0) got = host::take_key();
     EXPECT_EQ(got, c.reaches ? c.key.a : 0);

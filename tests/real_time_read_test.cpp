@@ -12,6 +12,7 @@
 #include "platform/host/host.h"
 #include "platform/host/real_time_read.h"
 #include "platform/host/virtual_clock.h"
+#include "support/host_input.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ namespace host = qv::host;
 using host::Event;
 using K = Event::Kind;
 constexpr host::Read READ = host::Read::Buttons;
-
-void reset_input() {
-  host::mouse = host::Mouse{};
-  host::clear_keys();
-  host::away = false;
-}
 
 // A backend whose real clock moves only while it sleeps, and whose events
 // come at given real times.
@@ -62,8 +57,8 @@ class Steps : public host::ReadSteps {
 
 class RealTimeRead : public ::testing::Test {
  protected:
-  void SetUp() override { reset_input(); }
-  void TearDown() override { reset_input(); }
+  void SetUp() override { qvtest::reset_host_input(); }
+  void TearDown() override { qvtest::reset_host_input(); }
   void read() { host::read_in_real_time(steps, feed, READ, now, host::VIRTUAL_START_OF_DAY_MS); }
   // The game's clock starts on a whole second: the next is at 1000.
   host::EventFeed feed{host::Source::Device};
@@ -109,7 +104,7 @@ TEST_F(RealTimeRead, AReadWithNothingNewSleepsToTheNextSecond) {
       {0, 30, 1, "a sleep that ends late: the clock stops at the second"},
   };
   for (const Case& c : cases) {
-    reset_input();
+    qvtest::reset_host_input();
     host::EventFeed fresh{host::Source::Device};
     Steps s{fresh};
     s.own_wakes_every = c.own_wakes_every;

@@ -31,10 +31,18 @@ void EventFeed::push(const Event& e) {
 // screen that follows (a "Q" held a moment too long gives up, passes the
 // solution, quits on the menu and closes the farewell), so only the keys
 // that move a cursor repeat there; a name being typed, and the DOS game,
-// take every repeat, as the DOS console gave them.
+// take every repeat, as the DOS console gave them. A key that went down in
+// play types nothing by its repeats: the "C" that checked a solved board,
+// held on, would fill the name entry that follows with its letter.
 // DEPARTURE: a held key repeats only where it moves a cursor or types (DEPARTURES.md, Keyboard play).
 bool EventFeed::repeat_dropped(const Event& e) {
-  if (e.b != Event::REPEAT || dos || (taking_text && taking_text())) return false;
+  bool typing = taking_text && taking_text();
+  if (e.kind != Event::Kind::Key && e.kind != Event::Kind::ExtendedKey) return false;
+  if (e.b != Event::REPEAT) {
+    held_typed_ = typing;
+    return false;
+  }
+  if (dos || (typing && held_typed_)) return false;
   if (e.kind == Event::Kind::ExtendedKey) return e.a != 72 && e.a != 75 && e.a != 77 && e.a != 80;
   return e.kind == Event::Kind::Key && e.a != 8;  // Backspace takes back what was typed
 }

@@ -102,7 +102,7 @@ class EventFeed {
 
  private:
   bool take(int64_t now, std::optional<Read> by);
-  static bool repeat_dropped(const Event& e);
+  bool repeat_dropped(const Event& e);
   void hand_over(const Event& e, int64_t now, std::optional<Read> by);
 
   struct Seen {
@@ -126,6 +126,7 @@ class EventFeed {
   Seen seen_[READ_KINDS];
   bool idle_[READ_KINDS] = {};  // the kind's last read found nothing new
   int64_t replay_wakes_ = -1;   // the read under way: -1, or where a replay's would wake at the latest
+  bool held_typed_ = false;     // the last key went down while a name was being typed
 };
 
 }  // namespace qv::host

@@ -4,6 +4,7 @@
 # keys worked out from a headless run of the same seed, which deals the
 # same boards in the same order), each time ranked under the name typed,
 # and "Q" on the menu and a key ending the game. The pointer never moves.
+# Dizu 9's "C" is held down long enough to repeat.
 QV=$1 XTOOL=$2 WORK=$3 PLAYER=$4
 . "$(dirname "$0")/window_lib.sh"
 # What is shown matters here, not how long: the game's pauses are shortened
@@ -52,6 +53,8 @@ wait_page 80 220 FFFF55                 # the menu's best-times frame
 # play KEY BOARD_X BOARD_Y BOARD_COLOUR FRAME_X FRAME_Y FRAME_COLOUR NAME
 # The puzzle's key, its board seen, the first key of the solution and the
 # frame it shows, the rest of the keys, "C", the name entry, the name.
+# With HOLD_CHECK=1, "C" is held down well past the keyboard's repeat
+# delay: its repeats must not type into the name entry the check opens.
 play() {
   xdotool key "$1"
   wait_page "$2" "$3" "$4"
@@ -59,7 +62,14 @@ play() {
   mapfile -t keys <"$WORK/$9.keys"
   xdotool key "${keys[0]}"
   wait_page "$5" "$6" "$7" 10
-  xdotool key --delay 25 "${keys[@]:1}" c
+  if [ "${HOLD_CHECK:-0}" = 1 ]; then
+    xdotool key --delay 25 "${keys[@]:1}"
+    xdotool keydown c
+    sleep 1.5
+    xdotool keyup c
+  else
+    xdotool key --delay 25 "${keys[@]:1}" c
+  fi
   wait_page "$2" "$3" 0000AA 60         # the board gone,
   wait_page 265 105 FFFFFF 10           # the name entry's box there
   xdotool type --delay 50 "$8"
@@ -70,7 +80,7 @@ play() {
 # Dizu 9's on the top-left square's; Vuzo 10's ring frame round ring 1's
 # left-hand button, light green.
 play 1 95 145 FFFFFF 85 145 FF5555 Ann dari8
-play 2 84 32 FFFFFF 80 30 FF5555 Bo dizu9
+HOLD_CHECK=1 play 2 84 32 FFFFFF 80 30 FF5555 Bo dizu9
 play 3 35 100 AAAAAA 27 82 55FF55 Cy vuzo10
 
 # The three names on the board, as the file holds them.
