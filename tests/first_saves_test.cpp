@@ -19,7 +19,7 @@
 #include "scores/save_place.h"
 
 namespace qv {
-namespace {
+namespace first_saves_test {
 
 const unsigned char HEAD[4] = {'Q', '&', 'V', 1};
 const Data_file TABLE = {SAVE_FILE_NAME, HEAD, 4, SAVE_FILE_SIZE};
@@ -75,5 +75,5 @@ TEST_F(FirstSave, MakesTheFileButNeverReplacesOneMadeMeanwhile) {
   }
 }
 
-}  // namespace
+}  // namespace first_saves_test
 }  // namespace qv
