@@ -464,13 +464,33 @@ TEST_F(Keys, TheMenusFocusAndTheChosenRingMoveAsTheKeyTableSays) {
   };
   const RingStep rings[] = {{KEY_UP, 1},   {KEY_UP, 2}, {KEY_UP, 3},   {KEY_UP, 4}, {KEY_UP, 4},
                             {KEY_DOWN, 3}, {'1', 1},    {KEY_DOWN, 1}, {'4', 4},    {'5', 4}};
+  // The frame the next wait shows stands round the chosen ring's buttons
+  // alone: none is left round the ring chosen before.
+  auto framed_only = [](int ring) {
+    Pixels page = qvtest::whole_page();
+    int framed = 0, elsewhere = 0;
+    for (int y = 0; y < screen::HEIGHT; y++)
+      for (int x = 0; x < screen::WIDTH; x++) {
+        if (page[y * screen::WIDTH + x] != LIGHTGREEN) continue;
+        bool round = false;
+        for (int number = 3 + 2 * ring; number <= 4 + 2 * ring; number++)
+          round = round || (x >= Button[number][0] - 3 && x <= Button[number][2] + 3 && y >= Button[number][1] - 3 &&
+                            y <= Button[number][3] + 3);
+        (round ? framed : elsewhere)++;
+      }
+    return framed > 0 && elsewhere == 0;
+  };
+  cleardevice();
   Dial_keys_start();
   EXPECT_EQ(Cursor_wanted, 0) << "no frame until a key asks for one";
   for (const RingStep& s : rings) {
     EXPECT_EQ(Dial_key(s.key), 0);
     EXPECT_EQ(Dial_cursor_ring, s.ring) << "after key " << s.key;
     EXPECT_EQ(Cursor_wanted, 1);
+    Cursor_show();
+    EXPECT_TRUE(framed_only(s.ring)) << "after key " << s.key;
   }
+  Cursor_hide();
   EXPECT_EQ(Dial_key(KEY_LEFT), 1);
   EXPECT_EQ(mse_xin, (Button[11][0] + Button[11][2]) / 2) << "ring 4's left-hand button";
 }
