@@ -4,12 +4,14 @@
 // does; under --dos no key does anything on the menu or in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dial10/dial.h"
+#include "dial10/dial10.h"
 #include "find9/find9.h"
 #include "frame/frame.h"
 #include "frame/menu_keys.h"
@@ -352,6 +354,41 @@ TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
       EXPECT_NE(board[0], unmarked) << "the clicks marked";
     }
     EXPECT_EQ(board[1], board[0]) << "the marks, and nothing of the cursor";
+  }
+}
+
+// "Q" gives up with the cursor showing: the solution is shown with no frame
+// left on it.
+TEST_F(Keys, TheSolutionAfterQShowsNoCursor) {
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    int colour;  // the frame's
+  } cases[] = {
+      {"Dari 8", [] { Hex_path(); }, LIGHTRED},
+      {"Dizu 9", [] { Play_nine(); }, LIGHTRED},
+      {"Vuzo 10", [] { Dial_10(); }, LIGHTGREEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    qvtest::enter_graphics();
+    Button_data();
+    srand(41);
+    auto frame_pixels = [&] {
+      Pixels page = qvtest::whole_page();
+      return std::count(page.begin(), page.end(), (uint8_t)c.colour);
+    };
+    long shown = -1, after = -1;
+    own.extended_key(100, KEY_UP - 256);
+    own.at(200, [&] { shown = frame_pixels(); });
+    own.key(300, 'q');
+    own.at(30000, [&] { after = frame_pixels(); });  // the solution waits for a click
+    own.click(30100, 10, 10);
+    c.play();
+    EXPECT_GT(shown, 20) << "the frame showed";
+    EXPECT_EQ(after, 0) << "and is gone from the solution";
   }
 }
 
