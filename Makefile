@@ -177,7 +177,11 @@ bench: deps web
 # once undisturbed and once killed STRESS_KILLS times at random moments,
 # and sixteen games saving STRESS_SHARED_SAVES times each, killed at random,
 # as three users saving into a folder their group shares (as root only;
-# otherwise it says it is skipped).
+# otherwise it says it is skipped); then eight games saving
+# STRESS_READER_SAVES times each, without and with a reader holding a read
+# lock on the file, and sixteen, killed at random, as the three users with
+# a reader outside their group; and sixteen games taking STRESS_TURNS turns
+# each while a reader's lock comes and goes, no two turns at once.
 FUZZ_RUNS ?= 10000000
 MONKEY_EVENTS ?= 100000
 MONKEY_SEED ?= $(shell date +%s)
@@ -185,6 +189,8 @@ STRESS_SAVES ?= 2000
 STRESS_KILLS ?= 400
 # Each of sixteen games: 16,000 saves in all, every time distinct.
 STRESS_SHARED_SAVES ?= 1000
+STRESS_READER_SAVES ?= 300
+STRESS_TURNS ?= 20000
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null
@@ -196,7 +202,12 @@ fuzz:
 	mkdir -p build/test/tests/stress/work/long
 	cd build/test/tests/stress/work/long && ../../save_stress --processes 8 --saves $(STRESS_SAVES) && \
 	  ../../save_stress --processes 8 --saves $(STRESS_SAVES) --kills $(STRESS_KILLS) --seed $(MONKEY_SEED) && \
-	  ../../save_stress --processes 16 --saves $(STRESS_SHARED_SAVES) --kills $(STRESS_KILLS) --users 3 --seed $(MONKEY_SEED)
+	  ../../save_stress --processes 16 --saves $(STRESS_SHARED_SAVES) --kills $(STRESS_KILLS) --users 3 --seed $(MONKEY_SEED) && \
+	  ../../save_stress --processes 8 --saves $(STRESS_READER_SAVES) && \
+	  ../../save_stress --processes 8 --saves $(STRESS_READER_SAVES) --readers 1 --seed $(MONKEY_SEED) && \
+	  ../../save_stress --processes 16 --saves $(STRESS_READER_SAVES) --kills $(STRESS_KILLS) --users 3 --readers 1 \
+	    --seed $(MONKEY_SEED) && \
+	  ../../turn_stress --processes 16 --turns $(STRESS_TURNS) --seed $(MONKEY_SEED)
 
 clean:
 	rm -rf build

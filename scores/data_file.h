@@ -12,20 +12,25 @@ namespace qv {
 extern int Turn_wait_ms, Turn_wait_closing_ms;
 
 // A game's turn at the data folder: the folder opened, and QV1.SAV opened
-// for writing and locked. Only a user who may write QV1.SAV can hold a turn.
+// for writing and locked, or while someone's read lock keeps it from that
+// lock, the turn file (turn_file.h) locked instead. Only a user who may
+// write QV1.SAV can hold a turn.
 struct Save_turn {
-  int dir;    // the data folder; -1 when it could not be opened
-  int table;  // the locked QV1.SAV; -1 when there is nothing to lock
+  int dir;              // the data folder; -1 when it could not be opened
+  int table;            // QV1.SAV, the turn held; -1 when there is no turn to take
+  int turn_file;        // the locked turn file, or -1
+  bool turn_file_made;  // by this game, during this turn
+  bool no_file_yet;     // none at the name: this turn may make one, never replace one made since
 };
 
 // Opens the data folder (made on the first save) and waits up to wait_ms
 // for the other games' saves, keeping the window answering unless closing.
 // 0 when this game may write: the turn is held, or there are no turns to
 // take (no file yet, a file system without locks, a link or pipe planted at
-// the name, a lock that only a reader holds); 1 when it may not: saving is
-// refused in this run, the folder or file is read-only or cannot be made,
-// or the turn did not come in time. Either way End_save_turn closes what
-// was opened.
+// the name, a reader's lock where no turn file can be used); 1 when it may
+// not: saving is refused in this run, the folder or file is read-only or
+// cannot be made, or the turn did not come in time. Either way
+// End_save_turn closes what was opened.
 int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing);
 void End_save_turn(Save_turn* turn);
 
@@ -45,9 +50,11 @@ struct Data_file {
 // its old bytes kept beside it until the new ones are on the disk. 0 when
 // the file is whole on the disk, 1 when it is as it was, WRITE_RACED when
 // there was no file and another game's first save made one meanwhile (this
-// one then takes a turn at that file and writes again).
+// one then takes a turn at that file and writes again). With `make_only`
+// (a turn that found no file to lock), a file at the name is always such a
+// race: another game may hold a turn at it by now.
 constexpr int16_t WRITE_RACED = 3;
-int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size);
+int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size, bool make_only = false);
 
 // Up to `size` bytes from the start of an open file, stopping only at its
 // end or an error: how many.

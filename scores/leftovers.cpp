@@ -38,9 +38,9 @@ static bool Begins_as(int dir, const char* entry, const Data_file& kind) {
 // user, no longer than the kind's file, left by a process that has ended,
 // and either never finished (no permissions), or a whole new version
 // killed before its rename, or a copy of old bytes (the file beside it
-// whole again); where the file system keeps no modes, whatever the name,
-// the owner and the writer's end say is ours. (A first save writes before
-// there is a file to take a turn at: its writer's life keeps its file.)
+// whole again), or an empty turn file killed before it went in place; where the file system keeps no modes, whatever
+// the name, the owner and the writer's end say is ours. (A first save writes before there is a file to take a turn at:
+// its writer's life keeps its file.)
 void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes) {
   int scan = dup(dir);
   DIR* listing = scan >= 0 ? fdopendir(scan) : nullptr;
@@ -52,13 +52,16 @@ void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes
   while (dirent* entry = readdir(listing)) {
     long new_writer = Writer_named(entry->d_name, kind.name, NEW_ENDING);
     long old_writer = Writer_named(entry->d_name, kind.name, OLD_ENDING);
-    if (new_writer == 0 && old_writer == 0) continue;
+    long turn_writer = Writer_named(entry->d_name, kind.name, TURN_ENDING);
+    long writer = new_writer != 0 ? new_writer : old_writer != 0 ? old_writer : turn_writer;
+    if (writer == 0) continue;
     struct stat st;
     if (fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid() || st.st_size > kind.max_size) continue;
-    if (!Writer_ended(new_writer != 0 ? new_writer : old_writer)) continue;
+    if (!Writer_ended(writer)) continue;
     bool ours = (st.st_mode & 07777) == 0;
     if (!ours && old_writer != 0) ours = file_whole;
+    if (!ours && turn_writer != 0) ours = st.st_size == 0;  // a turn file in the making holds nothing
     if (!ours && new_writer != 0) {
       if (modes == MODES_UNKNOWN) modes = Modes_kept(dir, kind.name) ? MODES_KEPT : MODES_LOST;
       ours = modes == MODES_LOST || Begins_as(dir, entry->d_name, kind);

@@ -22,8 +22,6 @@
 
 namespace qv {
 
-constexpr int NAME_ROOM = 256;
-
 // ---- Names beside the file ------------------------------------------------
 
 // Six letters or digits no one can guess, without touching the game's own
@@ -93,9 +91,9 @@ int Read_from_start(int fd, unsigned char* buf, int size) {
 // Made with no permissions at all: the mark by which a later save knows an
 // unfinished one for a leftover of ours. The name is tried again should
 // someone else's file have it.
-static int Make_beside(int dir, const char* name, const char* ending, char* made) {
+int Make_beside(int dir, const char* name, const char* ending, char* made) {
   for (int tries = 0; tries < 16; tries++) {
-    Name_beside(made, NAME_ROOM, name, ending);
+    Name_beside(made, BESIDE_NAME_ROOM, name, ending);
     int fd = openat(dir, made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -103,14 +101,14 @@ static int Make_beside(int dir, const char* name, const char* ending, char* made
 }
 
 // Removes a file this write made, and only if the name still is that file.
-static void Remove_made(int dir, const char* name, int fd) {
+void Remove_made(int dir, const char* name, int fd) {
   struct stat mine, there;
   if (fstat(fd, &mine) != 0 || fstatat(dir, name, &there, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) unlinkat(dir, name, 0);
 }
 
 bool Modes_kept(int dir, const char* name) {
-  char made[NAME_ROOM];
+  char made[BESIDE_NAME_ROOM];
   int fd = Make_beside(dir, name, NEW_ENDING, made);
   if (fd < 0) return true;
   struct stat st;
@@ -262,7 +260,7 @@ static int16_t Rename_into_place(int dir, const char* made, const char* name, bo
 // the name is replaced, never written through.
 static int16_t Write_and_rename(int dir, const Data_file& kind, const unsigned char* bytes, int size, int old_fd,
                                 const struct stat* old, bool no_old) {
-  char made[NAME_ROOM];
+  char made[BESIDE_NAME_ROOM];
   int fd = Make_beside(dir, kind.name, NEW_ENDING, made);
   if (fd < 0) return NOT_WRITTEN;
   int16_t result = Write_all_at(fd, bytes, size) && fsync(fd) == 0 ? WRITTEN : NOT_WRITTEN;
@@ -289,7 +287,7 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   unsigned char* was = (unsigned char*)std::malloc((size_t)size);
   if (was == nullptr) return NOT_WRITTEN;
   int old_size = Read_from_start(fd, was, size);
-  char kept[NAME_ROOM];
+  char kept[BESIDE_NAME_ROOM];
   int keep = Make_beside(dir, kind.name, OLD_ENDING, kept);
   if (keep < 0) {
     std::free(was);
@@ -320,10 +318,11 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   return result;
 }
 
-int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size) {
+int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size, bool make_only) {
   struct stat old;
   if (fstatat(dir, kind.name, &old, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? Write_and_rename(dir, kind, bytes, size, -1, nullptr, true) : NOT_WRITTEN;
+  if (make_only && S_ISREG(old.st_mode)) return WRITE_RACED;
   if (!S_ISREG(old.st_mode)) return Write_and_rename(dir, kind, bytes, size, -1, nullptr, false);
   int fd = openat(dir, kind.name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return NOT_WRITTEN;

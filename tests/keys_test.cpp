@@ -32,7 +32,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace keys_test {
 
 using qvtest::Pixels;
 
@@ -600,5 +600,5 @@ TEST_F(Keys, UnderDosNoKeyDoesAnythingOnTheMenuOrInPlay) {
   EXPECT_EQ(board_after, board_before) << "no cursor, no mark, no check";
 }
 
-}  // namespace
+}  // namespace keys_test
 }  // namespace qv

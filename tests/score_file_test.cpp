@@ -25,9 +25,10 @@
 #include "scores/hi_score.h"
 #include "scores/save_place.h"
 #include "support/lock_holder.h"
+#include "support/other_games_save.h"
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -421,11 +422,11 @@ TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
   unlink("target.txt");
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // A file of `size` bytes, the first ones `bytes`, given its mode last (a
 // file with no permissions can be neither written nor cut to size but by
@@ -498,7 +499,16 @@ TEST_F(ScoreFile, ASaveRemovesOnlyLeftoversThatAreProvablyItsOwn) {
         {".QV1.SAV." + D + ".new.keep", 0, 100, false},
         {"QV1.SAV." + D + ".new", 0, 100, false}},
        false},
-      {"a save still writing keeps its file", {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}}, false},
+      {"a killed save's turn file goes, in the making or made, files with bytes stay",
+       {{".QV1.SAV." + D + "-a1B2c3.turn", 0200, 0, true},
+        {".QV1.SAV." + D + "-a1B2c4.turn", 0, 0, true},
+        {".QV1.SAV." + D + "-a1B2c5.turn", 0200, 5, false},
+        {".QV1.SAV.turn", 0200, 0, true}},
+       false},
+      {"a person's file at the turn file's name stays", {{".QV1.SAV.turn", 0600, 100, false}}, false},
+      {"a save still writing keeps its file",
+       {{".QV1.SAV." + ALIVE + "-a1B2c3.new", 0, 100, false}, {".QV1.SAV." + ALIVE + "-a1B2c3.turn", 0200, 0, false}},
+       false},
       {"nothing is removed in a read-only folder", {{".QV1.SAV." + D + ".new", 0, 100, false}}, true},
   };
   for (const Case& c : cases) {
@@ -812,11 +822,11 @@ TEST_F(ScoreFile, SaveRankedRanksTheNewTimesIntoTheFileAsItNowIs) {
   EXPECT_EQ(hi_score[0].best_time[2], 45);
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // Locks as someone who may only read the folder or the file can take them,
 // and as a game stopped in the middle of its save holds its turn.
@@ -825,6 +835,12 @@ bool Read_lock_the_file() {
   struct flock l = {};
   l.l_type = F_RDLCK;
   return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_SETLK, &l) == 0;
+}
+
+bool Read_lock_as_one_open_file() {
+  struct flock l = {};
+  l.l_type = F_RDLCK;
+  return fcntl(open(SAVE_FILE_NAME, O_RDONLY), F_OFD_SETLK, &l) == 0;
 }
 
 int64_t Now() { return host::backend().now_ms(); }
@@ -865,43 +881,108 @@ TEST_F(SaveTurns, NoReaderCanKeepASaveWaiting) {
   }
 }
 
+// A reader's read lock keeps no game from its turn: another game in the
+// middle of its save (the file read, written a moment later) is waited for,
+// so that both times are in the file, whether the reader holds on, lets go
+// just after the other game's turn began (and this game then gets the
+// file's own lock), or reads beside a turn file a killed save left. Nothing
+// is left beside the file.
+TEST_F(SaveTurns, AReadersLockCostsNoTime) {
+  using Other = qvtest::Other_games_save;
+  struct Case {
+    const char* what;
+    bool (*take)();
+    bool lets_go;
+    bool turn_file_left;
+  } cases[] = {
+      {"a read lock of the classic kind, held throughout", Read_lock_the_file, false, false},
+      {"an open file description's read lock, held throughout", Read_lock_as_one_open_file, false, false},
+      {"the reader lets go once the other game has its turn", Read_lock_the_file, true, false},
+      {"a turn file a killed save left", Read_lock_as_one_open_file, false, true},
+  };
+  Turn_wait_ms = 5000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    if (c.turn_file_left) Write_mode(".QV1.SAV.turn", {}, 0200);
+    Holder reader(c.take);
+    ASSERT_TRUE(reader.held());
+    Holder other(Other::take_turn_and_read, 300, Other::write_own_time);
+    ASSERT_TRUE(other.held());
+    if (c.lets_go) reader.release();
+    Fill_table(NO_TIME);
+    Rank_into(hi_score, 1, 234, "Mine");
+    Note_unsaved(1, 234, "Mine");
+    EXPECT_EQ(Save_ranked(), 0);
+    other.release();
+    reader.release();
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[Other::column], Other::time) << "the other game's time";
+    EXPECT_EQ(hi_score[0].best_time[1], 234) << "this game's time";
+    EXPECT_EQ(Folder_entries(), std::vector<std::string>{SAVE_FILE_NAME}) << "left beside the file";
+  }
+}
+
+bool Nothing_held() { return true; }
+
 // A game stopped half-way through its save: another waits for its turn
 // through the platform's pause (which keeps the window answering), gives
 // up, and keeps the time; reading the file meanwhile waits for nothing;
-// and the time goes in once the turn is free, as the game ends.
+// and the time goes in once the turn is free, as the game ends. The same
+// where the stopped game holds the turn file because a reader holds the
+// file; the turn file it leaves goes with the next save.
 TEST_F(SaveTurns, AStuckSaveCostsAPausedWaitAndTheTimeIsSavedLater) {
-  Holder stuck(Hold_a_saves_turn);
-  ASSERT_TRUE(stuck.held());
-  const Bytes before = Read_file(SAVE_FILE_NAME);
+  struct Case {
+    const char* what;
+    bool (*read_lock)();
+    bool (*take_turn)();
+  } cases[] = {
+      {"stopped at the file's own lock", Nothing_held, Hold_a_saves_turn},
+      {"stopped at the turn file, a reader holding the file", Read_lock_the_file,
+       qvtest::Other_games_save::take_turn_and_read},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill_table(NO_TIME);
+    ASSERT_EQ(Save(), 0);
+    Holder reader(c.read_lock);
+    ASSERT_TRUE(reader.held());
+    Holder stuck(c.take_turn);
+    ASSERT_TRUE(stuck.held());
+    const Bytes before = Read_file(SAVE_FILE_NAME);
 
-  // The other game's file, written while the turn is held: read all the same.
-  Bytes other = Valid_file(NO_TIME);
-  Put16(other, 4 + 38, 200);
-  int32_t sum = 23 * NO_TIME + 200;
-  std::memcpy(&other[424], &sum, 4);
-  int fd = open(SAVE_FILE_NAME, O_WRONLY);
-  ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
-  close(fd);
-  int64_t start = Now();
-  Reload_scores();
-  EXPECT_EQ(Now(), start) << "reading waited for the turn";
-  EXPECT_EQ(hi_score[0].best_time[1], 200);
+    // The other game's file, written while the turn is held: read all the same.
+    Bytes other = Valid_file(NO_TIME);
+    Put16(other, 4 + 38, 200);
+    int32_t sum = 23 * NO_TIME + 200;
+    std::memcpy(&other[424], &sum, 4);
+    int fd = open(SAVE_FILE_NAME, O_WRONLY);
+    ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
+    close(fd);
+    int64_t start = Now();
+    Reload_scores();
+    EXPECT_EQ(Now(), start) << "reading waited for the turn";
+    EXPECT_EQ(hi_score[0].best_time[1], 200);
 
-  Rank_into(hi_score, 2, 345, "Kept");
-  Note_unsaved(2, 345, "Kept");
-  EXPECT_EQ(Save_ranked(), 1);
-  EXPECT_GE(Now() - start, 200) << "the wait was no pause of the platform's";
-  EXPECT_EQ(Read_file(SAVE_FILE_NAME), other);
-  EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
+    Rank_into(hi_score, 2, 345, "Kept");
+    Note_unsaved(2, 345, "Kept");
+    EXPECT_EQ(Save_ranked(), 1);
+    EXPECT_GE(Now() - start, 200) << "the wait was no pause of the platform's";
+    EXPECT_EQ(Read_file(SAVE_FILE_NAME), other);
+    EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
 
-  stuck.release();
-  EXPECT_EQ(Save_unsaved_times(false), 0);
-  Fill_table(0);
-  ASSERT_EQ(Load(), 0);
-  EXPECT_EQ(hi_score[0].best_time[2], 345);
-  EXPECT_STREQ(hi_score[0].best_name[2], "Kept");
-  EXPECT_EQ(hi_score[0].best_time[1], 200);
-  EXPECT_NE(before, other);
+    stuck.release();
+    EXPECT_EQ(Save_unsaved_times(false), 0);
+    Fill_table(0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(hi_score[0].best_time[2], 345);
+    EXPECT_STREQ(hi_score[0].best_name[2], "Kept");
+    EXPECT_EQ(hi_score[0].best_time[1], 200);
+    EXPECT_NE(before, other);
+    EXPECT_EQ(Folder_entries(), std::vector<std::string>{SAVE_FILE_NAME}) << "left beside the file";
+  }
 }
 
 // A file of someone else's at the name an older save would always have
@@ -1006,11 +1087,11 @@ TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
   EXPECT_EQ(hi_score[1].best_time[0], NO_TIME) << "nothing of the torn file";
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // Where the file system keeps no modes (exFAT and FAT show every file
 // 0777), a killed save's half-written file cannot carry the no-permissions
@@ -1039,11 +1120,11 @@ TEST_F(ScoreFile, WhereModesAreNotKeptALeftoverGoesByItsNameAndWriter) {
   close(dir);
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // A file kept beside the best times, in a folder of the data folder: made
 // private on the first write, replaced whole by the next, written during a
@@ -1080,5 +1161,5 @@ TEST_F(ScoreFile, AFileBesideTheTableIsWrittenAsTheTableIs) {
   EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv

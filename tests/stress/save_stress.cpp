@@ -6,9 +6,13 @@
 // unless eight better ones pushed it out. With --users N (the super-user
 // only), the games play as N users of their own who share a group, into a
 // folder of that group, as a family's or a lab's: then no save may be
-// refused and the file's owner and group may never change.
+// refused and the file's owner, group and mode may never change. With
+// --readers N, as many readers (someone outside the group, with --users)
+// keep a read lock on whatever file is at the name the whole run, letting
+// go now and then for a moment: no save may be refused then either, and no
+// time reported saved may go missing.
 //
-//   save_stress [--processes N] [--saves N] [--kills N] [--seed N] [--users N]
+//   save_stress [--processes N] [--saves N] [--kills N] [--seed N] [--users N] [--readers N]
 //
 // Runs in the current folder (the shared one is "shared" in it); prints its
 // figures and exits 1 on a broken rule.
@@ -17,6 +21,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +48,7 @@ constexpr int COLUMN_TIMES = 99 * 60;  // distinct finishing times below 99:00
 constexpr int SKIPPED = 77;            // the exit status that tells ctest so
 
 struct Options {
-  int processes = 4, saves = 100, kills = 0, users = 0;
+  int processes = 4, saves = 100, kills = 0, users = 0, readers = 0;
   uint32_t seed = 1;
 };
 
@@ -63,11 +68,12 @@ void Find_users() {
   }
 }
 
-// Becomes the game's user: the p-th game plays as user p % users.
+// Becomes the game's user: the p-th game plays as user p % users; the
+// readers (p < 0) as a user of their own, outside the shared group.
 void Become(const Options& o, int p) {
   if (o.users == 0) return;
-  uid_t id = User_base + (uid_t)(p % o.users);
-  gid_t shared = Shared_group();
+  uid_t id = User_base + (uid_t)(p < 0 ? 40 : p % o.users);
+  gid_t shared = p < 0 ? id : Shared_group();
   if (setgroups(1, &shared) != 0 || setgid(id) != 0 || setuid(id) != 0) {
     std::fprintf(stderr, "save_stress: cannot play as user %u\n", (unsigned)id);
     std::_Exit(1);
@@ -118,19 +124,18 @@ std::string File_fault(const std::string& f) {
   std::exit(1);
 }
 
-// The table's owner and group, as first seen; a change is a broken rule.
+// The table's owner, group and mode, as first seen; a change is a broken
+// rule.
 bool Owner_kept() {
   static bool seen = false;
-  static uid_t owner;
-  static gid_t group;
+  static struct stat first;
   struct stat st;
   if (stat(Table.c_str(), &st) != 0) return true;
   if (!seen) {
     seen = true;
-    owner = st.st_uid;
-    group = st.st_gid;
+    first = st;
   }
-  return st.st_uid == owner && st.st_gid == group;
+  return st.st_uid == first.st_uid && st.st_gid == first.st_gid && (st.st_mode & 07777) == (first.st_mode & 07777);
 }
 
 // One game: saves its share of the run's times one after another, each
@@ -153,7 +158,7 @@ void Worker(const Options& o, int p, int first) {
     qv::Rank_into(qv::hi_score, column, time, name);
     qv::Note_unsaved(column, time, name);
     bool saved = qv::Save_ranked() == 0;
-    if (!saved && o.users == 0) Fail("a save failed while others ran (" + std::string(name) + ")");
+    if (!saved && o.users == 0 && o.readers == 0) Fail("a save failed while others ran (" + std::string(name) + ")");
     std::string fault = File_fault(Read_all(Table.c_str()));
     if (!fault.empty()) Fail(fault + " after " + name);
     std::string line = (saved ? "" : "refused ") + std::to_string(i) + "\n";
@@ -162,6 +167,49 @@ void Worker(const Options& o, int p, int first) {
   }
   close(fd);
   std::_Exit(0);
+}
+
+// A reader: a read lock (an open file description's, or the classic kind
+// the C library's readers take, in turn) on the file at the name, taken
+// again at once on each new file a save puts there; now and then let go
+// for a moment, so that it also comes and goes while the games take turns.
+[[noreturn]] void Reader(const Options& o, int r, pid_t run) {
+  Become(o, -1);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // set after the change of user, which clears it
+  if (getppid() != run) std::_Exit(0);
+  std::mt19937 random(o.seed + 7919u * (uint32_t)r);
+  int held = -1;
+  struct stat held_st {};
+  for (long n = 0;; n++) {
+    struct stat st;
+    bool there = stat(Table.c_str(), &st) == 0;
+    if (held >= 0 && std::uniform_int_distribution<int>(0, 99)(random) == 0) {
+      close(held);
+      held = -1;
+      usleep(std::uniform_int_distribution<int>(50, 2000)(random));
+      continue;
+    }
+    if (there && (held < 0 || st.st_ino != held_st.st_ino || st.st_dev != held_st.st_dev)) {
+      int fd = open(Table.c_str(), O_RDONLY | O_CLOEXEC);
+      struct flock lock = {};
+      lock.l_type = F_RDLCK;
+      if (fd >= 0 && fcntl(fd, n % 2 == 0 ? F_OFD_SETLK : F_SETLK, &lock) == 0 && fstat(fd, &held_st) == 0) {
+        if (held >= 0) close(held);
+        held = fd;
+      } else if (fd >= 0) {
+        close(fd);
+      }
+    }
+    usleep(100);
+  }
+}
+
+pid_t Start_reader(const Options& o, int r) {
+  pid_t run = getpid();
+  pid_t pid = fork();
+  if (pid == 0) Reader(o, r, run);
+  if (pid < 0) Fail("cannot start a reader");
+  return pid;
 }
 
 pid_t Start(const Options& o, int p, int first) {
@@ -220,6 +268,8 @@ int main(int argc, char** argv) {
       o.seed = (uint32_t)v;
     else if (a == "--users")
       o.users = (int)v;
+    else if (a == "--readers")
+      o.readers = (int)v;
     else
       Fail("unknown option " + a);
   }
@@ -243,6 +293,8 @@ int main(int argc, char** argv) {
   for (int p = 0; p < o.processes; p++) unlink(("saved-" + std::to_string(p)).c_str());
 
   auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> readers(o.readers);
+  for (int r = 0; r < o.readers; r++) readers[r] = Start_reader(o, r);
   std::vector<pid_t> running(o.processes);
   for (int p = 0; p < o.processes; p++) running[p] = Start(o, p, 0);
 
@@ -276,6 +328,10 @@ int main(int argc, char** argv) {
       Fail("a game failed");
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (pid_t r : readers) {
+    kill(r, SIGKILL);
+    waitpid(r, nullptr, 0);
+  }
 
   // One more save clears what killed saves left behind.
   Last_save_of_each(o);
@@ -307,6 +363,7 @@ int main(int argc, char** argv) {
   for (auto& [column, times] : saved) {
     std::sort(times.begin(), times.end());
     int16_t last = Time_at(f, qv::RANKED_ROWS - 1, column);
+    long missing_before = missing;
     for (int16_t t : times) {
       bool in = false;
       for (int r = 0; r < qv::RANKED_ROWS; r++) in |= Time_at(f, r, column) == t;
@@ -316,8 +373,8 @@ int main(int argc, char** argv) {
       }
       checked++;
     }
-    if (o.kills == 0) {
-      // Nothing killed: the column is exactly the eight best saved.
+    if (o.kills == 0 && missing == missing_before) {
+      // Nothing killed or lost: the column is exactly the eight best saved.
       for (int r = 0; r < qv::RANKED_ROWS && r < (int)times.size(); r++)
         if (Time_at(f, r, column) != times[r]) Fail("column " + std::to_string(column) + " is not the eight best");
     }
@@ -325,9 +382,11 @@ int main(int argc, char** argv) {
   if (o.kills == 0 && checked + refused != (long)o.processes * o.saves) Fail("a game did not log all its saves");
   std::printf(
       "save_stress: %d games x %d saves, %d killed%s: %ld saves reported, %ld refused, the file valid after each; "
-      "%ld reported times missing, %ld changes of the file's owner or group; %.1f s, %.0f saves a second\n",
+      "%ld reported times missing, %ld changes of the file's owner, group or mode; %.1f s, %.0f saves a second\n",
       o.processes, o.saves, killed,
-      o.users > 0 ? (", as " + std::to_string(o.users) + " users sharing a group").c_str() : "", checked, refused,
-      missing, owner_changes, seconds, checked / seconds);
+      (std::string(o.users > 0 ? ", as " + std::to_string(o.users) + " users sharing a group" : "") +
+       (o.readers > 0 ? ", " + std::to_string(o.readers) + " reader(s) holding read locks" : ""))
+          .c_str(),
+      checked, refused, missing, owner_changes, seconds, checked / seconds);
   return missing + refused + owner_changes == 0 ? 0 : 1;
 }

@@ -11,8 +11,9 @@ namespace qvtest {
 class Holder {
  public:
   // take() runs in the other process and says whether it got the lock; with
-  // hold_ms, the lock goes after that long even if the test never lets it go.
-  explicit Holder(bool (*take)(), int hold_ms = -1) {
+  // hold_ms, the lock goes after that long even if the test never lets it go;
+  // before_going, when given, runs there just before it lets go.
+  explicit Holder(bool (*take)(), int hold_ms = -1, void (*before_going)() = nullptr) {
     int ready[2], go[2];
     if (pipe(ready) != 0 || pipe(go) != 0) return;
     pid_ = fork();
@@ -24,21 +25,29 @@ class Holder {
       if (hold_ms >= 0) {
         struct timespec held = {hold_ms / 1000, (long)(hold_ms % 1000) * 1000000L};
         nanosleep(&held, nullptr);
-        _exit(0);
+      } else if (read(go[0], &c, 1) < 0) {
+        _exit(1);
       }
-      if (read(go[0], &c, 1) < 0) _exit(1);
+      if (before_going != nullptr) before_going();
       _exit(0);
     }
     close(ready[1]);
     close(go[0]);
     go_ = go[1];
+    timed_ = hold_ms >= 0;
     char c = 0;
     held_ = read(ready[0], &c, 1) == 1 && c == 1;
     close(ready[0]);
   }
   ~Holder() { release(); }
+  // Said with a byte, not by the pipe's end alone: a process the test
+  // started meanwhile may hold a copy of it.
   void release() {
     if (pid_ <= 0) return;
+    if (!timed_) {
+      ssize_t said = write(go_, "", 1);
+      (void)said;  // failing, the pipe's end says it alone
+    }
     close(go_);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
@@ -48,7 +57,7 @@ class Holder {
  private:
   pid_t pid_ = 0;
   int go_ = -1;
-  bool held_ = false;
+  bool held_ = false, timed_ = false;
 };
 
 // As a game stopped in the middle of its save holds its turn at QV1.SAV in
