@@ -40,6 +40,9 @@ RUN_ARGS ?=
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 4 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
+# make build's and make install's CMake build type; the install test of
+# make test builds with None (no optimizing), since the install is the same.
+BUILD_TYPE ?= Release
 # make bench records this many minutes of play in the window, and replays them.
 REPLAY_MINUTES ?= 5
 # make bench sets the window's figures beside this commit's build.
@@ -79,7 +82,7 @@ deps-web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build build/release -j $(JOBS)
 
 # Played from the repository's folder, as the DOS game was: its best times

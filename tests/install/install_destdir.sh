@@ -22,10 +22,13 @@ git -C "$src" ls-files -z --cached | (cd "$src" && tar --null -T - --ignore-fail
   tar -C "$work/clone" -xf - || fail "copying the tracked files"
 
 # The packages are there already (the suite's build needs them); `make
-# install` only checks.
-if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$work/clone" install PREFIX=/usr DESTDIR="$work/dest" JOBS="$jobs" >"$work/make.log" 2>&1; then
+# install` only checks. Built unoptimized: what is installed, and where,
+# does not depend on it, and the build takes a quarter less of the
+# processor the rest of the suite shares.
+if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$work/clone" install PREFIX=/usr DESTDIR="$work/dest" \
+  JOBS="$jobs" BUILD_TYPE=None >"$work/make.log" 2>&1; then
   tail -n 40 "$work/make.log"
-  fail "make install PREFIX=/usr DESTDIR=$work/dest"
+  fail "make install PREFIX=/usr DESTDIR=$work/dest BUILD_TYPE=None"
 fi
 rm -rf "$work/clone"
 
