@@ -8,7 +8,7 @@
 #include "platform/screen/screen.h"
 #include "support/host_input.h"
 
-namespace {
+namespace event_feed_test {
 
 namespace host = qv::host;
 using host::Event;
@@ -321,4 +321,4 @@ TEST_F(FeedTest, APressHeldAllAlongIsReleasedOnceAReadOfTheButtonsSawIt) {
   EXPECT_EQ(seen().buttons, 1);
 }
 
-}  // namespace
+}  // namespace event_feed_test

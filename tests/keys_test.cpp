@@ -30,7 +30,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace keys_test {
 
 using qvtest::Pixels;
 
@@ -543,5 +543,5 @@ TEST_F(Keys, UnderDosNoKeyDoesAnythingOnTheMenuOrInPlay) {
   EXPECT_EQ(board_after, board_before) << "no cursor, no mark, no check";
 }
 
-}  // namespace
+}  // namespace keys_test
 }  // namespace qv

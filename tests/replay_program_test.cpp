@@ -17,7 +17,7 @@
 #include "support/dizu9_solution.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace replay_program_test {
 
 namespace fs = std::filesystem;
 namespace json = qvtest::json;
@@ -343,4 +343,4 @@ TEST_F(ReplayProgram, AReplayThatCannotBeKeptIsToldAndTheTimeStays) {
   fs::remove("replays");
 }
 
-}  // namespace
+}  // namespace replay_program_test
