@@ -34,9 +34,10 @@ DEB_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev he
                 debhelper dpkg-dev lintian desktop-file-utils appstream man-db git
 RUN_ARGS ?=
 # The window and page tests spend most of their time waiting on the clock,
-# not the processor, so the suite runs a couple more at once than there are
-# cores; the slow ones (COST in their CMakeLists) start first.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
+# not the processor, so the suite runs four more at once than there are
+# cores (on two cores, six took 83 s where four took 104 s; eight, 82 s);
+# the slow ones (COST in their CMakeLists) start first.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 4 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
 # make bench records this many minutes of play in the window, and replays them.

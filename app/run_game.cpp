@@ -44,9 +44,6 @@ void start_recording(const std::string& path) {
   capture_on_signal(path);
 }
 
-// A name being typed takes the keyboard's repeats of a held key.
-bool taking_name() { return Entry_phase == ENTRY_TYPING; }
-
 // The farewell stays up until a key, a click, a close or five seconds.
 // DEPARTURE: the farewell stays up to five seconds and goes to standard output (DEPARTURES.md, Today's machines).
 void hold_farewell() {
@@ -59,6 +56,8 @@ void hold_farewell() {
 }
 
 }  // namespace
+
+bool taking_name() { return Entry_phase == ENTRY_TYPING; }
 
 void run_game(std::unique_ptr<host::Backend> backend, const std::string& record_path) {
   running = std::move(backend);

@@ -1,10 +1,10 @@
 // The browser build plays on the page's canvas.
 #include <sys/stat.h>
 
+#include "app/run_game.h"
 #include "app/window_backend.h"
 #include "platform/web/web_backend.h"
 #include "scores/hi_score.h"
-#include "scores/name_entry.h"
 #include "scores/save_place.h"
 #include "toolkit/buttons.h"
 #include "toolkit/game.h"
@@ -13,8 +13,6 @@
 namespace qv::app {
 
 namespace {
-bool taking_name() { return Entry_phase == ENTRY_TYPING; }
-
 // A puzzle waiting for a press: its board is the page above the buttons' row.
 int aim_rows() { return Puzzle_waiting ? Button[BTN_CLEAR][1] : 0; }
 

@@ -12,7 +12,7 @@ namespace qvfuzz {
 
 namespace {
 
-constexpr const char* NAME = "score_file";
+constexpr const char* SCORE_FILE_TARGET = "score_file";
 
 std::vector<uint8_t> Read_file() {
   std::vector<uint8_t> bytes;
@@ -83,32 +83,34 @@ std::vector<uint8_t> As_loaded(const uint8_t* data) {
 }  // namespace
 
 void Score_file_input(const uint8_t* data, size_t size) {
-  Write_input(NAME, qv::SAVE_FILE_NAME, data, size);
+  Write_input(SCORE_FILE_TARGET, qv::SAVE_FILE_NAME, data, size);
   std::memset(qv::hi_score, 0, sizeof qv::hi_score);  // as start-up finds it
   int16_t loaded = qv::Load();
-  if (loaded != 0 && loaded != 1) Broken(NAME, "Load answered neither 0 nor 1");
+  if (loaded != 0 && loaded != 1) Broken(SCORE_FILE_TARGET, "Load answered neither 0 nor 1");
   if (loaded == 0) {
-    if (size < (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Load accepted a file shorter than 428 bytes");
-    if (std::memcmp(data, "Q&V\1", 4) != 0) Broken(NAME, "Load accepted a file without the signature and version 1");
+    if (size < (size_t)qv::SAVE_FILE_SIZE) Broken(SCORE_FILE_TARGET, "Load accepted a file shorter than 428 bytes");
+    if (std::memcmp(data, "Q&V\1", 4) != 0)
+      Broken(SCORE_FILE_TARGET, "Load accepted a file without the signature and version 1");
     if (!Table_matches_file(As_loaded(data).data()))
-      Broken(NAME, "the table loaded is not the table in the file (impossible times made empty, at the foot)");
+      Broken(SCORE_FILE_TARGET,
+             "the table loaded is not the table in the file (impossible times made empty, at the foot)");
   } else {
     qv::Default_scores();
   }
 
   qv::Score_row kept[qv::SCORE_ROWS];
   std::memcpy(kept, qv::hi_score, sizeof kept);
-  if (qv::Save() != 0) Broken(NAME, "Save failed in a writable folder");
+  if (qv::Save() != 0) Broken(SCORE_FILE_TARGET, "Save failed in a writable folder");
   std::vector<uint8_t> saved = Read_file();
-  if (saved.size() != (size_t)qv::SAVE_FILE_SIZE) Broken(NAME, "Save did not write 428 bytes");
+  if (saved.size() != (size_t)qv::SAVE_FILE_SIZE) Broken(SCORE_FILE_TARGET, "Save did not write 428 bytes");
   if (loaded == 0 && saved != As_loaded(data))
-    Broken(NAME,
+    Broken(SCORE_FILE_TARGET,
            "an accepted file does not save back as the same 428 bytes (impossible times made empty, at the foot)");
 
   std::memset(qv::hi_score, 0x5A, sizeof qv::hi_score);
-  if (qv::Load() != 0) Broken(NAME, "a table Save wrote does not load");
+  if (qv::Load() != 0) Broken(SCORE_FILE_TARGET, "a table Save wrote does not load");
   if (std::memcmp(kept, qv::hi_score, sizeof kept) != 0)
-    Broken(NAME, "a table changed on its way through Save and Load");
+    Broken(SCORE_FILE_TARGET, "a table changed on its way through Save and Load");
 }
 
 }  // namespace qvfuzz

@@ -11,7 +11,7 @@ namespace qvfuzz {
 
 namespace {
 
-constexpr const char* NAME = "script";
+constexpr const char* SCRIPT_TARGET = "script";
 
 using qv::headless::Command;
 
@@ -65,14 +65,15 @@ void Script_input(const uint8_t* data, size_t size) {
   int last = 0;
   for (const qv::headless::ScriptError& e : whole.errors) {
     if (e.line <= last || e.line > (int)lines.size())
-      Broken(NAME, "an error names no line of the script, or one twice");
-    if (e.message.empty()) Broken(NAME, "an error without a message");
+      Broken(SCRIPT_TARGET, "an error names no line of the script, or one twice");
+    if (e.message.empty()) Broken(SCRIPT_TARGET, "an error without a message");
     last = e.line;
   }
   last = 0;
   for (const Command& c : whole.script.commands) {
-    if (c.line < last || c.line < 1 || c.line > (int)lines.size()) Broken(NAME, "commands out of their lines' order");
-    if (!Runnable(c)) Broken(NAME, "a command the runner cannot carry out");
+    if (c.line < last || c.line < 1 || c.line > (int)lines.size())
+      Broken(SCRIPT_TARGET, "commands out of their lines' order");
+    if (!Runnable(c)) Broken(SCRIPT_TARGET, "a command the runner cannot carry out");
     last = c.line;
   }
 
@@ -85,22 +86,23 @@ void Script_input(const uint8_t* data, size_t size) {
   for (int n = 1; n <= (int)lines.size(); n++) {
     qv::headless::ParseResult alone = qv::headless::parse_script(lines[n - 1]);
     bool named = next_error < whole.errors.size() && whole.errors[next_error].line == n;
-    if (!alone.errors.empty() && !named) Broken(NAME, "a line refused alone passes in the script");
+    if (!alone.errors.empty() && !named) Broken(SCRIPT_TARGET, "a line refused alone passes in the script");
     if (named) {
       const std::string& message = whole.errors[next_error++].message;
       if (!alone.errors.empty() && alone.errors[0].message != message)
-        Broken(NAME, "a line's error reads differently alone and in the script");
-      if (alone.errors.empty() && !For_its_place(message)) Broken(NAME, "a good line refused for no reason of place");
+        Broken(SCRIPT_TARGET, "a line's error reads differently alone and in the script");
+      if (alone.errors.empty() && !For_its_place(message))
+        Broken(SCRIPT_TARGET, "a good line refused for no reason of place");
       continue;
     }
     for (const Command& c : alone.script.commands) {
       if (next_command >= whole.script.commands.size() || whole.script.commands[next_command].line != n ||
           !Same_command(c, whole.script.commands[next_command]))
-        Broken(NAME, "a line gives different commands alone and in the script");
+        Broken(SCRIPT_TARGET, "a line gives different commands alone and in the script");
       next_command++;
     }
   }
-  if (next_command != whole.script.commands.size()) Broken(NAME, "commands that come from no line");
+  if (next_command != whole.script.commands.size()) Broken(SCRIPT_TARGET, "commands that come from no line");
 }
 
 }  // namespace qvfuzz

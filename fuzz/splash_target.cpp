@@ -12,7 +12,7 @@ namespace qvfuzz {
 
 namespace {
 
-constexpr const char* NAME = "splash";
+constexpr const char* SPLASH_TARGET = "splash";
 constexpr const char* FILE_NAME = "SPLASH.PCX";
 constexpr int LEFT = 120, TOP = 25, BAND = 50;
 
@@ -64,20 +64,20 @@ void Splash_input(const uint8_t* data, size_t size) {
     graphics = true;
   }
   std::memset(screen::pixels, 0, sizeof screen::pixels);
-  Write_input(NAME, FILE_NAME, data, size);
-  if (qv::Draw_a_pcx_screen(FILE_NAME) != 1) Broken(NAME, "a picture file that opens did not answer 1");
+  Write_input(SPLASH_TARGET, FILE_NAME, data, size);
+  if (qv::Draw_a_pcx_screen(FILE_NAME) != 1) Broken(SPLASH_TARGET, "a picture file that opens did not answer 1");
 
   int right, bottom;
   Picture_area(data, size, right, bottom);
   for (int y = 0; y < screen::HEIGHT; y++) {
     const uint8_t* row = screen::pixels[y];
     if (y < TOP || y >= bottom) {
-      if (!All_zero(row, screen::WIDTH)) Broken(NAME, "drew on a row outside the picture's bands");
+      if (!All_zero(row, screen::WIDTH)) Broken(SPLASH_TARGET, "drew on a row outside the picture's bands");
       continue;
     }
     if (!All_zero(row, LEFT) || !All_zero(row + right, screen::WIDTH - right))
-      Broken(NAME, "drew left or right of the picture");
-    if (!Only_zero_or_8(row + LEFT, right - LEFT)) Broken(NAME, "drew in a colour other than 8");
+      Broken(SPLASH_TARGET, "drew left or right of the picture");
+    if (!Only_zero_or_8(row + LEFT, right - LEFT)) Broken(SPLASH_TARGET, "drew in a colour other than 8");
   }
 }
 

@@ -20,6 +20,7 @@ struct Save_turn {
   int table;            // QV1.SAV, the turn held; -1 when there is no turn to take
   int turn_file;        // the locked turn file, or -1
   bool turn_file_made;  // by this game, during this turn
+  bool no_file_yet;     // none at the name: this turn may make one, never replace one made since
 };
 
 // Opens the data folder (made on the first save) and waits up to wait_ms
@@ -49,9 +50,11 @@ struct Data_file {
 // its old bytes kept beside it until the new ones are on the disk. 0 when
 // the file is whole on the disk, 1 when it is as it was, WRITE_RACED when
 // there was no file and another game's first save made one meanwhile (this
-// one then takes a turn at that file and writes again).
+// one then takes a turn at that file and writes again). With `make_only`
+// (a turn that found no file to lock), a file at the name is always such a
+// race: another game may hold a turn at it by now.
 constexpr int16_t WRITE_RACED = 3;
-int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size);
+int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size, bool make_only = false);
 
 // Up to `size` bytes from the start of an open file, stopping only at its
 // end or an error: how many.

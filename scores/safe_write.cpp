@@ -318,10 +318,11 @@ static int16_t Write_in_place(int dir, const Data_file& kind, const unsigned cha
   return result;
 }
 
-int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size) {
+int16_t Write_safely(int dir, const Data_file& kind, const unsigned char* bytes, int size, bool make_only) {
   struct stat old;
   if (fstatat(dir, kind.name, &old, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? Write_and_rename(dir, kind, bytes, size, -1, nullptr, true) : NOT_WRITTEN;
+  if (make_only && S_ISREG(old.st_mode)) return WRITE_RACED;
   if (!S_ISREG(old.st_mode)) return Write_and_rename(dir, kind, bytes, size, -1, nullptr, false);
   int fd = openat(dir, kind.name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return NOT_WRITTEN;

@@ -52,17 +52,17 @@ static bool Read_only(int dir) {
   return (st.st_mode & 0222) == 0 || faccessat(dir, SAVE_FILE_NAME, W_OK, 0) != 0;
 }
 
-// QV1.SAV opened for writing. NOTHING_TO_LOCK: no file there yet (the
-// first save, which makes it only where none has appeared meanwhile), or
-// something else at the name (a link, a pipe), which the save replaces.
-constexpr int NOTHING_TO_LOCK = -2;
+// QV1.SAV opened for writing. NO_FILE_YET: the first save, which makes it
+// only where none has appeared meanwhile; NOTHING_TO_LOCK: something else
+// at the name (a link, a pipe), which the save replaces.
+constexpr int NOTHING_TO_LOCK = -2, NO_FILE_YET = -3;
 
 static int Open_table(int dir) {
   struct stat st;
-  if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? NOTHING_TO_LOCK : -1;
+  if (fstatat(dir, SAVE_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? NO_FILE_YET : -1;
   if (!S_ISREG(st.st_mode)) return NOTHING_TO_LOCK;
   int fd = openat(dir, SAVE_FILE_NAME, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  return fd >= 0 || errno != ENOENT ? fd : NOTHING_TO_LOCK;
+  return fd >= 0 || errno != ENOENT ? fd : NO_FILE_YET;
 }
 
 // The locked file is still the one at the name: another game's save may
@@ -109,7 +109,7 @@ static void Let_go(Save_turn* turn) {
 // looking at the other, at least one sees the other's.
 int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing) {
   turn->dir = turn->table = turn->turn_file = -1;
-  turn->turn_file_made = false;
+  turn->turn_file_made = turn->no_file_yet = false;
   // DEPARTURE: the player's data folder is made on the first save (DEPARTURES.md, Where the files are).
   if (Saving_refused() || Make_save_folder() != 0) return 1;
   turn->dir = open(Save_folder(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -119,7 +119,11 @@ int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing) {
     int fd = Open_table(turn->dir);
     if (fd < 0) {
       Let_go(turn);
-      return fd == NOTHING_TO_LOCK ? 0 : 1;
+      // With no file yet, nothing keeps two first saves apart, nor a first
+      // save from a game that has since taken a turn at the file another
+      // one made: this one may only make the file.
+      turn->no_file_yet = fd == NO_FILE_YET;
+      return fd == NOTHING_TO_LOCK || fd == NO_FILE_YET ? 0 : 1;
     }
     int in_the_way = Lock_table(fd);
     if (in_the_way == NO_LOCKS) {

@@ -270,7 +270,7 @@ static int16_t Write_table(const Save_turn& turn) {
     Score_row table[SCORE_ROWS];
     Remove_leftovers(turn.dir, SAVE_KIND, Read_table(-1, turn.table, table) == 0);
   }
-  return Write_safely(turn.dir, SAVE_KIND, file, SAVE_FILE_SIZE);
+  return Write_safely(turn.dir, SAVE_KIND, file, SAVE_FILE_SIZE, turn.no_file_yet);
 }
 
 // Writes the whole table with a fresh check value; 0 when it is on disk, 1

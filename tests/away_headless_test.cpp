@@ -17,7 +17,7 @@
 #include "headless_png.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace away_headless_test {
 
 namespace json = qvtest::json;
 using qvtest::name;
@@ -284,4 +284,4 @@ TEST_F(AwayHeadless, VuzoTensClockRunsWhileThePressThatClosedItsPageIsHeld) {
   EXPECT_TRUE(same(a["vuzo10"], s["vuzo10"])) << "the closing press turned nothing";
 }
 
-}  // namespace
+}  // namespace away_headless_test

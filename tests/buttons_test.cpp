@@ -16,7 +16,7 @@
 #include "toolkit/mouse.h"
 
 namespace qv {
-namespace {
+namespace buttons_test {
 
 using qvtest::drawn_alone;
 using qvtest::region;
@@ -243,5 +243,5 @@ TEST_F(Buttons, HoldingAMenuButtonLeavesTheClockAlone) {
   EXPECT_EQ(region(0, 300, 300, 349), before);
 }
 
-}  // namespace
+}  // namespace buttons_test
 }  // namespace qv

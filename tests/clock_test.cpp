@@ -17,7 +17,7 @@
 #include "toolkit/mouse.h"
 
 namespace qv {
-namespace {
+namespace clock_test {
 
 // Text column 20, row 24 of the 8 x 14 grid: six characters, inside the
 // clock's frame; the long readings of an unattended clock need eight.
@@ -195,5 +195,5 @@ TEST_F(Clock, HoursPast99MinutesNeverWrapTheReading) {
   EXPECT_TRUE(qvtest::on_show() == shown) << "no entry screen";
 }
 
-}  // namespace
+}  // namespace clock_test
 }  // namespace qv

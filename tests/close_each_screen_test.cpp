@@ -20,7 +20,7 @@
 #include "support/save_file_check.h"
 #include "support/vuzo10_solution.h"
 
-namespace {
+namespace close_each_screen_test {
 
 namespace json = qvtest::json;
 using qvtest::le16;
@@ -157,4 +157,4 @@ TEST_F(CloseEachScreen, ATimeThatCannotBeSavedIsToldAndStaysOnTheBoard) {
   chmod("QV1.SAV", 0644);
 }
 
-}  // namespace
+}  // namespace close_each_screen_test

@@ -15,7 +15,7 @@
 #include "support/page_probe.h"
 
 namespace qv {
-namespace {
+namespace console_test {
 
 std::string Row(int row) {  // 1-based
   return std::string(reinterpret_cast<const char*>(screen::text_chars[row - 1]), screen::TEXT_COLS);
@@ -262,5 +262,5 @@ TEST(TextRender, CellsAreDoubledGlyphRowsAndBlinkHidesOnlyBlinkingText) {
   expect_cell(off, 3, 1, ' ', 7, 0, "untouched cell");
 }
 
-}  // namespace
+}  // namespace console_test
 }  // namespace qv

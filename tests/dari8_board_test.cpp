@@ -12,7 +12,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace dari8_board_test {
 
 int16_t hex(int r, int c) { return (int16_t)(r * HEX_COLS + c + 1); }
 
@@ -400,5 +400,5 @@ TEST(Dari8Paths, TheQuickStageKeepsOnlyACandidateAsCheapAsAnyRoad) {
   EXPECT_EQ(Min_path_steps(), 17);
 }
 
-}  // namespace
+}  // namespace dari8_board_test
 }  // namespace qv

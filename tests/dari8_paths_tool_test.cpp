@@ -11,7 +11,7 @@
 
 #include "support/headless_run.h"
 
-namespace {
+namespace dari8_paths_tool_test {
 
 std::string tool() { return (std::filesystem::path(qvtest::binary()).parent_path() / "dari8-paths").string(); }
 
@@ -76,4 +76,4 @@ TEST(Dari8PathsTool, LinesThatAreNotBoardsAreNamedAndSkipped) {
   EXPECT_EQ(run_tool("", "--bogus").status, 2);
 }
 
-}  // namespace
+}  // namespace dari8_paths_tool_test

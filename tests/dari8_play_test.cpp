@@ -29,7 +29,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace dari8_play_test {
 
 constexpr int QUIT_X = 590, QUIT_Y = 335, CHECK_X = 500, CLEAR_X = 320, HELP_X = 410, BUTTON_Y = 335;
 
@@ -619,5 +619,5 @@ TEST_F(Dari8Play, EveryPressReadsTheStateTheSelectionHolds) {
   EXPECT_EQ(disagree, 0) << "first at (" << first_x << ", " << first_y << ")";
 }
 
-}  // namespace
+}  // namespace dari8_play_test
 }  // namespace qv

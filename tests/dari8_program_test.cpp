@@ -13,7 +13,7 @@
 #include "support/headless_run.h"
 #include "support/save_file_check.h"
 
-namespace {
+namespace dari8_program_test {
 
 namespace json = qvtest::json;
 using qvtest::name, qvtest::read_dump, qvtest::run_script;
@@ -137,4 +137,4 @@ TEST_F(Dari8Program, GivingUpShowsThePathAndRanksNothing) {
   EXPECT_FALSE(std::filesystem::exists("QV1.SAV"));
 }
 
-}  // namespace
+}  // namespace dari8_program_test

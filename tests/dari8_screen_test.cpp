@@ -17,7 +17,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace dari8_screen_test {
 
 int16_t hex(int r, int c) { return (int16_t)(r * HEX_COLS + c + 1); }
 
@@ -231,5 +231,5 @@ TEST_F(Dari8Screen, HexClearUnselectsWhatIsSelectedAndNothingElse) {
   EXPECT_LE(differing, 3 * 2 * (37 + 20 + 20)) << "only the outlines of the three hexes changed";
 }
 
-}  // namespace
+}  // namespace dari8_screen_test
 }  // namespace qv

@@ -17,7 +17,7 @@
 #include "support/headless_run.h"
 #include "support/vuzo10_solution.h"
 
-namespace {
+namespace data_folder_test {
 
 namespace fs = std::filesystem;
 namespace json = qvtest::json;
@@ -153,4 +153,4 @@ TEST_F(DataFolder, TheSuperUserWritesNothingInAnotherUsersHome) {
   unsetenv("XDG_DATA_HOME");
 }
 
-}  // namespace
+}  // namespace data_folder_test

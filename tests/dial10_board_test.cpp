@@ -13,7 +13,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace dial10_board_test {
 
 using Board = std::vector<std::vector<std::string>>;  // [ring][slot], 1-based
 
@@ -294,5 +294,5 @@ TEST(DialGeometry, SpokesRunAcrossTheirRingsBandAtTheSectorsAngles) {
   }
 }
 
-}  // namespace
+}  // namespace dial10_board_test
 }  // namespace qv

@@ -14,7 +14,7 @@
 #include "support/headless_run.h"
 #include "support/save_file_check.h"
 
-namespace {
+namespace dial10_headless_test {
 
 namespace json = qvtest::json;
 using qvtest::name;
@@ -172,4 +172,4 @@ TEST_F(Vuzo10Headless, GivingUpTurnsToASolutionAndWaitsForAClick) {
   EXPECT_FALSE(l.has("vuzo10"));
 }
 
-}  // namespace
+}  // namespace dial10_headless_test

@@ -23,7 +23,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace dial10_play_test {
 
 // Button centres: the left-hand (anticlockwise) and right-hand buttons of
 // rings 1..4, and the command buttons.
@@ -402,5 +402,5 @@ TEST_F(DialPlay, TheInstructionPageComesBackToTheSameDial) {
   }
 }
 
-}  // namespace
+}  // namespace dial10_play_test
 }  // namespace qv

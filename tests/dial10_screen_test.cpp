@@ -17,7 +17,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace dial10_screen_test {
 
 constexpr int CX = 320, CY = 150;
 const int QUAD_COLOUR[5] = {0, 13, 14, 12, 11};
@@ -283,5 +283,5 @@ TEST_F(DialScreen, TheFlashingTurnsRingsWhiteInPairsAndEndsColoured) {
   EXPECT_EQ(page(), before) << "the flashing ends with the dial as it was";
 }
 
-}  // namespace
+}  // namespace dial10_screen_test
 }  // namespace qv

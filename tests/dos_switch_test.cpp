@@ -21,7 +21,7 @@
 #include "support/dizu9_solution.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace dos_switch_test {
 
 namespace fs = std::filesystem;
 namespace json = qvtest::json;
@@ -214,4 +214,4 @@ TEST_F(DosSwitch, TheBestTimesAreInTheCurrentFolderUnlessDataDirSays) {
   }
 }
 
-}  // namespace
+}  // namespace dos_switch_test

@@ -10,7 +10,7 @@
 #include "headless_json.h"
 
 namespace qv::dump {
-namespace {
+namespace dump_test {
 
 TEST(JsonWriter, WriterNestsAndEscapes) {
   JsonWriter w;
@@ -69,5 +69,5 @@ TEST(Cp437, RowsKeepEveryByteAndReadNulAsBlank) {
   EXPECT_EQ(charset::cp437_to_utf8(row, 1), "H");
 }
 
-}  // namespace
+}  // namespace dump_test
 }  // namespace qv::dump

@@ -8,7 +8,7 @@
 #include "scores/save_place.h"
 
 namespace qv {
-namespace {
+namespace farewell_test {
 
 std::string Row(int row) {  // 1-based
   return std::string((const char*)screen::text_chars[row - 1], screen::TEXT_COLS);
@@ -112,5 +112,5 @@ TEST(Farewell, TellsWhereTheTimesAreKeptAndTheLicence) {
   Set_save_folder(".", ".");
 }
 
-}  // namespace
+}  // namespace farewell_test
 }  // namespace qv

@@ -12,7 +12,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace find9_board_test {
 
 // rand hands out this sequence; draws past its end are counted and read 0.
 std::vector<int> stream;
@@ -202,5 +202,5 @@ TEST_F(NineBoard, ManyRandomBoardsKeepTheirInvariants) {
   }
 }
 
-}  // namespace
+}  // namespace find9_board_test
 }  // namespace qv

@@ -14,7 +14,7 @@
 #include "support/headless_run.h"
 #include "support/save_file_check.h"
 
-namespace {
+namespace find9_headless_test {
 
 namespace json = qvtest::json;
 using qvtest::name;
@@ -123,4 +123,4 @@ TEST_F(Dizu9Headless, GivingUpShowsTheSolutionUntilAClick) {
   EXPECT_FALSE(l.has("dizu9"));
 }
 
-}  // namespace
+}  // namespace find9_headless_test

@@ -24,7 +24,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace find9_play_test {
 
 using Marks = std::array<std::array<int, 16>, 11>;  // [row][column]
 
@@ -583,5 +583,5 @@ TEST_F(PlayNine, TheMarksHeldAndTheMarksShownNeverDisagree) {
   EXPECT_EQ(held_seen, shown_seen);
 }
 
-}  // namespace
+}  // namespace find9_play_test
 }  // namespace qv

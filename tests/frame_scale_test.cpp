@@ -12,7 +12,7 @@
 #include "platform/frame/frame_scale.h"
 
 namespace qv::frame {
-namespace {
+namespace frame_scale_test {
 
 constexpr uint32_t PALETTE[] = {0xFF0000AAu, 0xFFFFFF55u, 0xFFFFFFFFu, 0xFF000000u, 0xFF55FFFFu, 0xFFAA0000u};
 
@@ -208,5 +208,5 @@ TEST(FrameScale, ShrunkPictureIsTheAverageOfWhatEachPixelCovers) {
   EXPECT_LE(worst, 3);
 }
 
-}  // namespace
+}  // namespace frame_scale_test
 }  // namespace qv::frame

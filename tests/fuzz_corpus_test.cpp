@@ -20,7 +20,7 @@ namespace qvfuzz {
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 }  // namespace qvfuzz
 
-namespace {
+namespace fuzz_corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus, testing::ValuesIn(qvfuzz::TARGETS)
                            return std::string(target.param.name);
                          });
 
-}  // namespace
+}  // namespace fuzz_corpus_test

@@ -17,7 +17,7 @@
 #include "platform/screen/screen.h"
 #include "support/scripted_backend.h"
 
-namespace {
+namespace headless_backend_test {
 
 namespace host = qv::host;
 namespace headless = qv::headless;
@@ -377,4 +377,4 @@ TEST_F(HeadlessCapture, TextModeDumpHoldsEveryCellAndAttribute) {
   EXPECT_EQ(v["text"][2].string, std::string(80, ' '));
 }
 
-}  // namespace
+}  // namespace headless_backend_test

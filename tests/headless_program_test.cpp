@@ -20,7 +20,7 @@
 #include "support/dizu9_solution.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace headless_program_test {
 
 namespace json = qvtest::json;
 
@@ -454,4 +454,4 @@ TEST_F(HeadlessProgram, CtrlCEndsTheRunLikeAClose) {
   EXPECT_TRUE(std::filesystem::exists(dump)) << "captures left still run when the run is interrupted";
 }
 
-}  // namespace
+}  // namespace headless_program_test

@@ -12,7 +12,7 @@
 
 #include "platform/headless/script.h"
 
-namespace {
+namespace headless_script_test {
 
 using qv::headless::Command;
 using qv::headless::parse_script;
@@ -342,4 +342,4 @@ TEST(HeadlessScript, APipeIsReadToo) {
   EXPECT_EQ(streamed(file), in_memory("wait 7\nclick 3 4\n"));
 }
 
-}  // namespace
+}  // namespace headless_script_test

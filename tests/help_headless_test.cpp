@@ -13,7 +13,7 @@
 #include "headless_png.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace help_headless_test {
 
 using qvtest::name;
 
@@ -126,4 +126,4 @@ TEST(HelpHeadless, PagesPutBackTheScreenTheyOpenedOver) {
   }
 }
 
-}  // namespace
+}  // namespace help_headless_test

@@ -21,7 +21,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace help_test {
 
 using qvtest::Pixels;
 
@@ -522,5 +522,5 @@ TEST_F(HelpPages, WaitsEndOnANewKeyOrPress) {
     }
 }
 
-}  // namespace
+}  // namespace help_test
 }  // namespace qv

@@ -17,7 +17,7 @@
 #include "headless_png.h"
 #include "support/headless_run.h"
 
-namespace {
+namespace icons_test {
 
 namespace fs = std::filesystem;
 
@@ -174,4 +174,4 @@ TEST(IconsTool, AFolderThatCannotBeMadeIsAFailure) {
             std::string::npos);
 }
 
-}  // namespace
+}  // namespace icons_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace include_layers_test {
 
 namespace fs = std::filesystem;
 
@@ -305,4 +305,4 @@ TEST(IncludeLayers, TheTableRefusesExactlyTheUpwardEdges) {
                    }));
 }
 
-}  // namespace
+}  // namespace include_layers_test

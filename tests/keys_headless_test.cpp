@@ -17,7 +17,7 @@
 #include "support/headless_run.h"
 #include "support/key_play.h"
 
-namespace {
+namespace keys_headless_test {
 
 namespace json = qvtest::json;
 using qvtest::name;
@@ -183,4 +183,4 @@ TEST_F(KeysHeadless, TheCursorGoesWithTheMouseAndComesBackWhereItWas) {
   }
 }
 
-}  // namespace
+}  // namespace keys_headless_test

@@ -4,12 +4,14 @@
 // does; under --dos no key does anything on the menu or in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dial10/dial.h"
+#include "dial10/dial10.h"
 #include "find9/find9.h"
 #include "frame/frame.h"
 #include "frame/menu_keys.h"
@@ -30,7 +32,7 @@
 #include "toolkit/screenstore.h"
 
 namespace qv {
-namespace {
+namespace keys_test {
 
 using qvtest::Pixels;
 
@@ -355,6 +357,41 @@ TEST_F(Keys, ABoardMarkedByKeysIsAsOneMarkedByClicks) {
   }
 }
 
+// "Q" gives up with the cursor showing: the solution is shown with no frame
+// left on it.
+TEST_F(Keys, TheSolutionAfterQShowsNoCursor) {
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    int colour;  // the frame's
+  } cases[] = {
+      {"Dari 8", [] { Hex_path(); }, LIGHTRED},
+      {"Dizu 9", [] { Play_nine(); }, LIGHTRED},
+      {"Vuzo 10", [] { Dial_10(); }, LIGHTGREEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::ScriptedBackend own;
+    qvtest::BackendScope own_scope{own};
+    qvtest::enter_graphics();
+    Button_data();
+    srand(41);
+    auto frame_pixels = [&] {
+      Pixels page = qvtest::whole_page();
+      return std::count(page.begin(), page.end(), (uint8_t)c.colour);
+    };
+    long shown = -1, after = -1;
+    own.extended_key(100, KEY_UP - 256);
+    own.at(200, [&] { shown = frame_pixels(); });
+    own.key(300, 'q');
+    own.at(30000, [&] { after = frame_pixels(); });  // the solution waits for a click
+    own.click(30100, 10, 10);
+    c.play();
+    EXPECT_GT(shown, 20) << "the frame showed";
+    EXPECT_EQ(after, 0) << "and is gone from the solution";
+  }
+}
+
 // The pointer resting just inside the square the cursor frames, and pressed
 // there without moving: the press reads the square's fill, not the frame,
 // and the board ends as the same click leaves it with no cursor shown.
@@ -464,13 +501,33 @@ TEST_F(Keys, TheMenusFocusAndTheChosenRingMoveAsTheKeyTableSays) {
   };
   const RingStep rings[] = {{KEY_UP, 1},   {KEY_UP, 2}, {KEY_UP, 3},   {KEY_UP, 4}, {KEY_UP, 4},
                             {KEY_DOWN, 3}, {'1', 1},    {KEY_DOWN, 1}, {'4', 4},    {'5', 4}};
+  // The frame the next wait shows stands round the chosen ring's buttons
+  // alone: none is left round the ring chosen before.
+  auto framed_only = [](int ring) {
+    Pixels page = qvtest::whole_page();
+    int framed = 0, elsewhere = 0;
+    for (int y = 0; y < screen::HEIGHT; y++)
+      for (int x = 0; x < screen::WIDTH; x++) {
+        if (page[y * screen::WIDTH + x] != LIGHTGREEN) continue;
+        bool round = false;
+        for (int number = 3 + 2 * ring; number <= 4 + 2 * ring; number++)
+          round = round || (x >= Button[number][0] - 3 && x <= Button[number][2] + 3 && y >= Button[number][1] - 3 &&
+                            y <= Button[number][3] + 3);
+        (round ? framed : elsewhere)++;
+      }
+    return framed > 0 && elsewhere == 0;
+  };
+  cleardevice();
   Dial_keys_start();
   EXPECT_EQ(Cursor_wanted, 0) << "no frame until a key asks for one";
   for (const RingStep& s : rings) {
     EXPECT_EQ(Dial_key(s.key), 0);
     EXPECT_EQ(Dial_cursor_ring, s.ring) << "after key " << s.key;
     EXPECT_EQ(Cursor_wanted, 1);
+    Cursor_show();
+    EXPECT_TRUE(framed_only(s.ring)) << "after key " << s.key;
   }
+  Cursor_hide();
   EXPECT_EQ(Dial_key(KEY_LEFT), 1);
   EXPECT_EQ(mse_xin, (Button[11][0] + Button[11][2]) / 2) << "ring 4's left-hand button";
 }
@@ -543,5 +600,5 @@ TEST_F(Keys, UnderDosNoKeyDoesAnythingOnTheMenuOrInPlay) {
   EXPECT_EQ(board_after, board_before) << "no cursor, no mark, no check";
 }
 
-}  // namespace
+}  // namespace keys_test
 }  // namespace qv

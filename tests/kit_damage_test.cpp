@@ -16,7 +16,7 @@
 #include "support/kit_extras.h"
 
 namespace qv {
-namespace {
+namespace kit_damage_test {
 
 bool inside(const screen::Damage& d, int x, int y) {
   for (int i = 0; i < d.count; i++) {
@@ -160,5 +160,5 @@ TEST(DamageRecord, RectanglesMergeWhenTheyMeetAndStayFew) {
   for (const screen::Rect& r : added) EXPECT_TRUE(inside(d, r.x, r.y) && inside(d, r.x + 2, r.y + 2));
 }
 
-}  // namespace
+}  // namespace kit_damage_test
 }  // namespace qv

@@ -20,7 +20,7 @@
 #include "support/page_probe.h"
 
 namespace qv {
-namespace {
+namespace kit_draw_test {
 
 constexpr int W = screen::WIDTH, H = screen::HEIGHT;
 using Pixel = std::pair<int, int>;
@@ -750,5 +750,5 @@ TEST_F(KitDraw, ResetRestoresTheStartingState) {
   EXPECT_EQ(kit::text_vjust, JUSTIFY_TOP);
 }
 
-}  // namespace
+}  // namespace kit_draw_test
 }  // namespace qv

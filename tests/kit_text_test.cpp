@@ -15,7 +15,7 @@
 #include "support/page_probe.h"
 
 namespace qv {
-namespace {
+namespace kit_text_test {
 
 struct Box {
   int left, top, right, bottom;  // ink extent, edges included; left > right when empty
@@ -323,5 +323,5 @@ TEST_F(KitText, BadArgumentsAreRefusedSafely) {
   EXPECT_GT(qvtest::count_colour(636, 346, 639, 349, 15), 0);
 }
 
-}  // namespace
+}  // namespace kit_text_test
 }  // namespace qv

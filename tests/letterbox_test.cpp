@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace qv::frame {
-namespace {
+namespace letterbox_test {
 
 TEST(Letterbox, KeepsFourToThreeCentredInAnyOutput) {
   struct Case {
@@ -141,5 +141,5 @@ TEST(Letterbox, ReachOfARectangleIsPlacedInTheBox) {
   EXPECT_EQ(reach_in_box(Box{}, 640, 350, 1280, 1050, box).w, 0);
 }
 
-}  // namespace
+}  // namespace letterbox_test
 }  // namespace qv::frame

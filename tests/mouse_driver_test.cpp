@@ -7,7 +7,7 @@
 #include "toolkit/mouse.h"
 
 namespace qv {
-namespace {
+namespace mouse_driver_test {
 
 class MouseDriver : public ::testing::Test {
  protected:
@@ -109,5 +109,5 @@ TEST_F(MouseDriver, OtherInterruptsAndFunctionsChangeNothing) {
   EXPECT_EQ(m_outregs.x.ax, 0x55);
 }
 
-}  // namespace
+}  // namespace mouse_driver_test
 }  // namespace qv

@@ -19,7 +19,7 @@
 #include "toolkit/kit.h"
 
 namespace qv {
-namespace {
+namespace opening_menu_test {
 
 constexpr int QUIT_X = 575, QUIT_Y = 333;
 
@@ -207,5 +207,5 @@ TEST_F(OpeningMenu, QuitReturnsOnlyAfterTheButtonIsReleased) {
   EXPECT_EQ(host::mouse.buttons, 0);
 }
 
-}  // namespace
+}  // namespace opening_menu_test
 }  // namespace qv

@@ -18,7 +18,7 @@
 #include "toolkit/pause.h"
 
 namespace qv {
-namespace {
+namespace pause_test {
 
 // The cover's panel, edge included; the rest of the page is colour 0.
 constexpr int PANEL_L = 219, PANEL_T = 124, PANEL_R = 421, PANEL_B = 226;
@@ -257,5 +257,5 @@ TEST(FocusChange, GoingAwayLetsGoOfHeldButtonsAndComingBackChangesNothing) {
   host::focus_changed(false);
 }
 
-}  // namespace
+}  // namespace pause_test
 }  // namespace qv

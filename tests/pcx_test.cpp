@@ -17,7 +17,7 @@
 #include "platform/kit/graphics.h"
 
 namespace qv {
-namespace {
+namespace pcx_test {
 
 using Bytes = std::vector<unsigned char>;
 using Lines = std::vector<Bytes>;
@@ -301,5 +301,5 @@ TEST_F(Pcx, BandsBelowThePageAreCutOrNotDrawn) {
   EXPECT_TRUE(Page_shows(Expected(lines, 400, 400)));
 }
 
-}  // namespace
+}  // namespace pcx_test
 }  // namespace qv

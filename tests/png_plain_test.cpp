@@ -11,7 +11,7 @@
 
 #include "platform/headless/png_plain.h"
 
-namespace {
+namespace png_plain_test {
 
 std::vector<uint8_t> inflated(const std::vector<uint8_t>& z, size_t size, int& result) {
   std::vector<uint8_t> out(size + 1);  // room for one byte too many
@@ -93,4 +93,4 @@ TEST(PlainPngRgba, DecodesToTheSamePixels) {
   EXPECT_EQ(back, rgba);
 }
 
-}  // namespace
+}  // namespace png_plain_test

@@ -21,7 +21,7 @@
 
 #include "support/headless_run.h"
 
-namespace {
+namespace program_faults_test {
 
 namespace fs = std::filesystem;
 
@@ -185,4 +185,4 @@ TEST_F(ProgramFaults, AFarewellWithNoReaderEndsNormally) {
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
-}  // namespace
+}  // namespace program_faults_test

@@ -14,7 +14,7 @@
 #include "platform/host/virtual_clock.h"
 #include "support/host_input.h"
 
-namespace {
+namespace real_time_read_test {
 
 namespace host = qv::host;
 using host::Event;
@@ -147,4 +147,4 @@ TEST_F(RealTimeRead, AReleaseWaitingForItsHoldEndsTheSleepWhenDue) {
   EXPECT_EQ(host::mouse.presses[0], 1);
 }
 
-}  // namespace
+}  // namespace real_time_read_test

@@ -8,7 +8,7 @@
 #include "toolkit/mouse.h"
 
 namespace qv {
-namespace {
+namespace runtime_test {
 
 TEST(Random, SameSeedGivesTheSameSequenceOnEveryBuild) {
   struct Case {
@@ -107,5 +107,5 @@ TEST(RuntimeClock, AScaledPauseLastsItsShareOfTheLength) {
   EXPECT_EQ(after_press - after_wait, 5) << "45 ms is 4.5, rounded";
 }
 
-}  // namespace
+}  // namespace runtime_test
 }  // namespace qv

@@ -29,7 +29,7 @@
 #include "support/headless_run.h"
 #include "support/vuzo10_solution.h"
 
-namespace {
+namespace save_faults_test {
 
 namespace json = qvtest::json;
 namespace fs = std::filesystem;
@@ -397,4 +397,4 @@ TEST_F(SaveFaults, GamesSavingInOneFolderKeepEachOthersTimes) {
   EXPECT_EQ(vuzo10_board(last), all);
 }
 
-}  // namespace
+}  // namespace save_faults_test

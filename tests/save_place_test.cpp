@@ -18,7 +18,7 @@
 #include "scores/save_place.h"
 
 namespace qv {
-namespace {
+namespace save_place_test {
 
 namespace fs = std::filesystem;
 
@@ -183,5 +183,5 @@ TEST_F(SavePlace, TheCurrentFolderIsTheDosPlace) {
   EXPECT_FALSE(Set_save_folder(std::string(5000, 'x').c_str(), "x")) << "a name longer than any path";
 }
 
-}  // namespace
+}  // namespace save_place_test
 }  // namespace qv

@@ -29,7 +29,7 @@
 #include "toolkit/mouse.h"
 
 namespace qv {
-namespace {
+namespace save_score_test {
 
 constexpr int ENTER = 13, ESC = 27, BACKSPACE = 8;
 constexpr int EXT = 256;  // added to a second code: an extended key
@@ -454,5 +454,5 @@ TEST_F(SaveScore, KeysReadAsFastAsTheyComeWhateverTheirNumber) {
   }
 }
 
-}  // namespace
+}  // namespace save_score_test
 }  // namespace qv

@@ -28,7 +28,7 @@
 #include "support/other_games_save.h"
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -422,11 +422,11 @@ TEST_F(ScoreFile, LinkPlantedAtTheNameIsReplacedNotWrittenThrough) {
   unlink("target.txt");
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // A file of `size` bytes, the first ones `bytes`, given its mode last (a
 // file with no permissions can be neither written nor cut to size but by
@@ -822,11 +822,11 @@ TEST_F(ScoreFile, SaveRankedRanksTheNewTimesIntoTheFileAsItNowIs) {
   EXPECT_EQ(hi_score[0].best_time[2], 45);
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // Locks as someone who may only read the folder or the file can take them,
 // and as a game stopped in the middle of its save holds its turn.
@@ -1089,11 +1089,11 @@ TEST_F(ScoreFile, AWriteInPlaceCutShortCostsNothing) {
   EXPECT_EQ(hi_score[1].best_time[0], NO_TIME) << "nothing of the torn file";
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // Where the file system keeps no modes (exFAT and FAT show every file
 // 0777), a killed save's half-written file cannot carry the no-permissions
@@ -1122,11 +1122,11 @@ TEST_F(ScoreFile, WhereModesAreNotKeptALeftoverGoesByItsNameAndWriter) {
   close(dir);
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace score_file_test {
 
 // A file kept beside the best times, in a folder of the data folder: made
 // private on the first write, replaced whole by the next, written during a
@@ -1163,5 +1163,5 @@ TEST_F(ScoreFile, AFileBesideTheTableIsWrittenAsTheTableIs) {
   EXPECT_EQ(Read_file("kept/one.rec"), Bytes(second, second + 4));
 }
 
-}  // namespace
+}  // namespace score_file_test
 }  // namespace qv

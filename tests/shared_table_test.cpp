@@ -29,7 +29,7 @@
 #include "support/other_games_save.h"
 
 namespace qv {
-namespace {
+namespace shared_table_test {
 
 namespace fs = std::filesystem;
 
@@ -222,11 +222,11 @@ TEST_F(SharedTable, EveryUserCanStillSaveAfterTheOthers) {
   }
 }
 
-}  // namespace
+}  // namespace shared_table_test
 }  // namespace qv
 
 namespace qv {
-namespace {
+namespace shared_table_test {
 
 // What the processes of a Holder are to do, set before each starts.
 const User* Holding_user;
@@ -447,5 +447,5 @@ TEST_F(SharedTable, ATurnFileSomeoneElseCouldHoldIsPassedOver) {
   }
 }
 
-}  // namespace
+}  // namespace shared_table_test
 }  // namespace qv

@@ -11,7 +11,7 @@
 #include "platform/screen/screen.h"
 
 namespace qv::frame {
-namespace {
+namespace window_frame_test {
 
 class WindowFrame : public ::testing::Test {
  protected:
@@ -108,5 +108,5 @@ TEST(WindowBlink, FlipsAbout267MillisecondsApart) {
   EXPECT_TRUE(blink_visible(534));
 }
 
-}  // namespace
+}  // namespace window_frame_test
 }  // namespace qv::frame

@@ -30,12 +30,14 @@ list(FILTER QV_APP_SOURCES EXCLUDE REGEX "/app/(window_backend_[a-z]+|headless_r
 
 add_executable(quorvane_node ${QV_APP_SOURCES} app/window_backend_none.cpp)
 target_link_libraries(quorvane_node PRIVATE qvgame qvheadless)
+qv_unity_by_folder(quorvane_node)
 target_link_options(quorvane_node PRIVATE ${QV_NODE_PROGRAM})
 
 
 file(GLOB QV_WEB_SOURCES CONFIGURE_DEPENDS platform/web/web_*.cpp)
 add_library(qvweb STATIC ${QV_WEB_SOURCES})
 target_link_libraries(qvweb PUBLIC qvframe)
+qv_unity_by_folder(qvweb)
 
 set(QV_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page and what a web host needs go")
 set(QV_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
@@ -46,6 +48,7 @@ add_executable(quorvane_web ${QV_PAGE_APP_SOURCES} app/window_backend_web.cpp ap
 # The page never runs headless (quorvane_node does): without the runner,
 # its script reader, dumps and snapshots, the wasm is a sixth smaller.
 target_link_libraries(quorvane_web PRIVATE qvgame qvweb)
+qv_unity_by_folder(quorvane_web)
 set_target_properties(quorvane_web PROPERTIES OUTPUT_NAME quorvane SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${QV_WEB_SITE})
 add_dependencies(quorvane_web splash icons)
 # The game's waiting loops block; ASYNCIFY lets them give the browser its

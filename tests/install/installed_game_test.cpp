@@ -26,7 +26,7 @@
 #include "support/headless_run.h"
 #include "support/save_file_check.h"
 
-namespace {
+namespace installed_game_test {
 
 namespace fs = std::filesystem;
 namespace json = qvtest::json;
@@ -374,4 +374,4 @@ TEST_F(InstalledGame, TheSplashComesFromTheDataFolderFirstThenTheInstall) {
       << "start-up writes nothing";
 }
 
-}  // namespace
+}  // namespace installed_game_test

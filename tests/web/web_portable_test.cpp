@@ -10,7 +10,7 @@
 #include "headless_png.h"
 #include "platform/headless/png_plain.h"
 
-namespace {
+namespace web_portable_test {
 
 // The plain writer's files, read back by libpng.
 struct PngCase {
@@ -49,4 +49,4 @@ TEST(PlainPng, DecodesToTheSamePaletteAndPixels) {
   }
 }
 
-}  // namespace
+}  // namespace web_portable_test

@@ -27,22 +27,7 @@ finish() {
 }
 trap finish EXIT
 
-# The board the seed deals, from the headless runner, and its targets as
-# "column row" lines: inner squares whose 3x3 block holds nine numbers.
-mkdir -p "$WORK/board"
-printf 'wait 300\nclick 320 132\nwait 400\ndump board.json\n' >"$WORK/board/script"
-(cd "$WORK/board" && "$QV" --data-dir . --headless --script script --seed "$SEED" >/dev/null 2>&1) ||
-  fail "the headless runner could not deal the board"
-grep -o '"values":\[\[[][0-9,]*\]\]' "$WORK/board/board.json" | head -n1 | tr -d '"values:[]' |
-  awk -F, '{
-    for (i = 0; i < 176; i++) v[int(i / 16), i % 16] = $(i + 1)
-    for (r = 1; r <= 9; r++) for (c = 1; c <= 14; c++) {
-      delete seen; n = 0
-      for (dr = -1; dr <= 1; dr++) for (dc = -1; dc <= 1; dc++) if (!(v[r + dr, c + dc] in seen)) { seen[v[r + dr, c + dc]]; n++ }
-      if (n == 9) print c, r
-    }
-  }' >"$WORK/targets"
-[ -s "$WORK/targets" ] || fail "seed $SEED deals no target squares"
+dizu9_targets "$SEED" "$WORK/targets"
 
 start_xvfb 1280x1024x24
 openbox >"$WORK/openbox.log" 2>&1 &

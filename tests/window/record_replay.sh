@@ -12,7 +12,7 @@
 QV=$1 XTOOL=$2 WORK=$3
 . "$(dirname "$0")/window_lib.sh"
 skip_without Xvfb xdotool openbox
-rm -rf "$WORK" && mkdir -p "$WORK/window" "$WORK/replay" "$WORK/board"
+rm -rf "$WORK" && mkdir -p "$WORK/window" "$WORK/replay"
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
 SEED=2027
 
@@ -24,21 +24,7 @@ finish() {
 }
 trap finish EXIT
 
-# The Dizu 9 board the seed deals, from the headless runner, and its
-# targets as "column row" lines.
-printf 'wait 300\nclick 320 132\nwait 400\ndump board.json\n' >"$WORK/board/script"
-(cd "$WORK/board" && "$QV" --data-dir . --headless --script script --seed "$SEED" >/dev/null 2>&1) ||
-  fail "the headless runner could not deal the board"
-grep -o '"values": *\[\[[][0-9, ]*\]\]' "$WORK/board/board.json" | head -n1 | tr -d '"values: []' |
-  awk -F, '{
-    for (i = 0; i < 176; i++) v[int(i / 16), i % 16] = $(i + 1)
-    for (r = 1; r <= 9; r++) for (c = 1; c <= 14; c++) {
-      delete seen; n = 0
-      for (dr = -1; dr <= 1; dr++) for (dc = -1; dc <= 1; dc++) if (!(v[r + dr, c + dc] in seen)) { seen[v[r + dr, c + dc]]; n++ }
-      if (n == 9) print c, r
-    }
-  }' >"$WORK/targets"
-[ -s "$WORK/targets" ] || fail "seed $SEED deals no target squares"
+dizu9_targets "$SEED" "$WORK/targets"
 
 start_xvfb 1280x1024x24
 openbox >"$WORK/openbox.log" 2>&1 &
@@ -71,8 +57,6 @@ mark() {
   done
   fail "capture $SNAPS ($1) was not taken"
 }
-square() { echo $((95 + 30 * $1)) $((41 + 22 * $2)); }
-marked() { wait_page $((84 + 30 * $1)) $((32 + 22 * $2)) "$3" 10; }
 away() {
   xdotool windowactivate --sync "$OTHER"
   sleep 2.5

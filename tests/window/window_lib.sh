@@ -186,3 +186,28 @@ wait_page_change() {
   done
   fail "page rectangle $1,$2-$3,$4 did not change and settle"
 }
+
+# Dizu 9 on a seed: the board the seed deals, from the headless runner, and
+# its targets as "column row" lines in file $2.
+dizu9_targets() {
+  local seed=$1 out=$2 board
+  board=$(dirname "$out")/board
+  mkdir -p "$board"
+  printf 'wait 300\nclick 320 132\nwait 400\ndump board.json\n' >"$board/script"
+  (cd "$board" && "$QV" --data-dir . --headless --script script --seed "$seed" >/dev/null 2>&1) ||
+    fail "the headless runner could not deal the board"
+  grep -o '"values": *\[\[[][0-9, ]*\]\]' "$board/board.json" | head -n1 | tr -d '"values: []' |
+    awk -F, '{
+      for (i = 0; i < 176; i++) v[int(i / 16), i % 16] = $(i + 1)
+      for (r = 1; r <= 9; r++) for (c = 1; c <= 14; c++) {
+        delete seen; n = 0
+        for (dr = -1; dr <= 1; dr++) for (dc = -1; dc <= 1; dc++) if (!(v[r + dr, c + dc] in seen)) { seen[v[r + dr, c + dc]]; n++ }
+        if (n == 9) print c, r
+      }
+    }' >"$out"
+  [ -s "$out" ] || fail "seed $seed deals no target squares"
+}
+# The page point of Dizu 9's square at column $1, row $2; waiting (up to 10
+# seconds) until the square shows fill $3.
+square() { echo $((95 + 30 * $1)) $((41 + 22 * $2)); }
+marked() { wait_page $((84 + 30 * $1)) $((32 + 22 * $2)) "$3" 10; }
