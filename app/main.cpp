@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "app/headless_runner.h"
 #include "app/licence.h"
+#include "app/record_target.h"
 #include "app/run_game.h"
 #include "app/state_dump.h"
 #include "app/verify.h"
@@ -276,6 +277,10 @@ int main(int argc, char** argv) {
     std::exit(0);
   }
   if (!o.verify.empty()) std::exit(qv::app::verify_replays(o.verify, qv::app::installed_data_folder()));
+  if (o.record_given) {
+    std::string refused = qv::app::record_target_refused(o.record, o.script_given ? o.script : std::string());
+    if (!refused.empty()) usage_error(refused);
+  }
   // Every run knows its seed from the start, so that a dump or a recording
   // can say it: without --seed, the low 16 bits of the clock's calendar
   // time, as start-up took them on DOS (a headless run too, so runs started

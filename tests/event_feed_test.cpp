@@ -289,6 +289,33 @@ TEST_F(FeedTest, AHeldKeyRepeatsOnlyWhereItMovesACursorOrTypes) {
   host::dos = false;
 }
 
+// A held key's repeats come no faster than the game reads them: Left held
+// on Vuzo 10 turns the ring a slot for each, 400 ms a turn, and a backlog
+// built while it turned kept the ring turning long after the key was let
+// go. A repeat is dropped while a key before it is still unread, in the
+// feed or already handed over; under --dos every repeat comes.
+TEST_F(FeedTest, AHeldKeysRepeatsDoNotPileUpUnread) {
+  const Event left{K::ExtendedKey, 75, 0}, again{K::ExtendedKey, 75, Event::REPEAT};
+  for (bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "--dos" : "keys in play");
+    qvtest::reset_host_input();
+    host::dos = dos;
+    EventFeed keys{host::Source::Device};
+    keys.push(left);
+    keys.push(again);  // the press is still in the feed
+    keys.take(0, host::Read::Keyboard);
+    keys.push(again);  // the press is handed over, not yet read
+    keys.push(again);
+    keys.take(1, host::Read::Keyboard);
+    EXPECT_EQ(host::queued_key_count(), dos ? 8u : 2u) << "0 and 75 for each key that came";
+    host::clear_keys();
+    keys.push(again);  // read: the next repeat comes
+    keys.take(2, host::Read::Keyboard);
+    EXPECT_EQ(host::queued_key_count(), 2u);
+  }
+  host::dos = false;
+}
+
 // A finger that aimed through the page's loupe presses where it lifts: its
 // press waits for the move, and its release needs no hold, only a read of
 // the buttons that has seen the press, which the game makes at once.

@@ -286,6 +286,45 @@ TEST_F(ReplayProgram, ALaterGamesReplayBeginsAtTheMenuAsItStood) {
   EXPECT_NE(v.out.find(", Bo too\n"), std::string::npos) << v.out;
 }
 
+// --record never writes over what the run reads or keeps: the best times
+// (by any name for them, there or not yet), the script being played, or a
+// replay kept beside the times. Each is refused before anything runs.
+TEST_F(ReplayProgram, ARecordingNeverTakesThePlaceOfTheTimesTheScriptOrAKeptReplay) {
+  std::ofstream("QV1.SAV", std::ios::binary) << dizu9_table({{"A", 1}});
+  fs::create_directory("replays");
+  const std::string kept = "replays/dizu9-place1-0m01s-A-2026-05-03.txt";
+  std::ofstream(kept) << "# Quorvane replay\nranked dizu9 0:01 A\n";
+  const std::string script = "play.txt";
+  std::ofstream(script) << "wait 300\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // what must stay as it was
+  } cases[] = {
+      {{"--headless", "--script", script, "--record", "QV1.SAV"}, "QV1.SAV"},
+      {{"--headless", "--script", script, "--record", "./replays/../QV1.SAV"}, "QV1.SAV"},
+      {{"--headless", "--script", script, "--record", script}, script},
+      {{"--headless", "--script", script, "--record", "./" + script}, script},
+      {{"--headless", "--script", script, "--record", kept}, kept},
+      {{"--headless", "--script", script, "--record", "replays/new.txt"}, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::string before = slurp(c.file);
+    Outcome o = run(c.args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find("--record"), std::string::npos) << o.err;
+    EXPECT_EQ(slurp(c.file), before);
+  }
+  EXPECT_FALSE(fs::exists("replays/new.txt"));
+  fs::remove("QV1.SAV");
+  Outcome o = run({"--headless", "--script", script, "--record", "QV1.SAV"});
+  EXPECT_EQ(o.status, 2) << "a recording where the times are to go: " << o.err;
+  EXPECT_FALSE(fs::exists("QV1.SAV"));
+  // Anywhere else is written as asked.
+  EXPECT_EQ(run({"--headless", "--script", script, "--record", "game.txt"}).status, 0);
+  EXPECT_TRUE(slurp("game.txt").starts_with("# Quorvane replay"));
+}
+
 // With no room for the replays (a file where their folder goes) the time is
 // saved all the same, and the name entry says its replay was not kept.
 TEST_F(ReplayProgram, AReplayThatCannotBeKeptIsToldAndTheTimeStays) {

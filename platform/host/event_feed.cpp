@@ -33,7 +33,10 @@ void EventFeed::push(const Event& e) {
 // that move a cursor repeat there; a name being typed, and the DOS game,
 // take every repeat, as the DOS console gave them. A key that went down in
 // play types nothing by its repeats: the "C" that checked a solved board,
-// held on, would fill the name entry that follows with its letter.
+// held on, would fill the name entry that follows with its letter. Nor do
+// repeats pile up while the game is busy: one comes only once every key
+// before it is read (Left held on Vuzo 10 turns the ring while it is held,
+// and stops when it is let go).
 // DEPARTURE: a held key repeats only where it moves a cursor or types (DEPARTURES.md, Keyboard play).
 bool EventFeed::repeat_dropped(const Event& e) {
   bool typing = taking_text && taking_text();
@@ -42,7 +45,12 @@ bool EventFeed::repeat_dropped(const Event& e) {
     held_typed_ = typing;
     return false;
   }
-  if (dos || (typing && held_typed_)) return false;
+  if (dos) return false;
+  if (key_waiting() || std::any_of(queue_.begin(), queue_.end(), [](const Event& q) {
+        return q.kind == Event::Kind::Key || q.kind == Event::Kind::ExtendedKey;
+      }))
+    return true;
+  if (typing && held_typed_) return false;
   if (e.kind == Event::Kind::ExtendedKey) return e.a != 72 && e.a != 75 && e.a != 77 && e.a != 80;
   return e.kind == Event::Kind::Key && e.a != 8;  // Backspace takes back what was typed
 }
