@@ -198,7 +198,7 @@ fuzz:
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_score_file fuzz_splash fuzz_script
 	bash fuzz/run_fuzzers.sh build/fuzz $(FUZZ_RUNS) $(JOBS)
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
-	cmake --build build/test -j $(JOBS) --target monkey save_stress
+	cmake --build build/test -j $(JOBS) --target monkey save_stress turn_stress
 	cd build/test/tests/monkey/work && ../monkey --events $(MONKEY_EVENTS) --seed $(MONKEY_SEED)
 	mkdir -p build/test/tests/stress/work/long
 	cd build/test/tests/stress/work/long && ../../save_stress --processes 8 --saves $(STRESS_SAVES) && \

@@ -28,6 +28,13 @@ static int Open_turn_file(int dir) {
   return openat(dir, TURN_FILE_NAME, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// The open turn file has no name left: the game that held it removed it
+// as it let go (once seen so, it is never at the name again).
+static bool Removed(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
 // The open turn file is still the one at the name: the game that held it
 // last may have removed it as it let go.
 static bool At_the_name(int dir, int fd) {
@@ -115,7 +122,7 @@ int Take_turn_file(int dir, int table, int* turn_file, bool* made) {
     }
     if (fd < 0) return TURN_UNUSABLE;
     if (!Counts(dir, fd, access)) {
-      bool gone = !At_the_name(dir, fd);  // let go and removed as it was opened
+      bool gone = Removed(fd) || !At_the_name(dir, fd);  // let go and removed as it was opened
       close(fd);
       if (gone) continue;
       return TURN_UNUSABLE;
@@ -135,23 +142,26 @@ int Take_turn_file(int dir, int table, int* turn_file, bool* made) {
 }
 
 // A turn file that cannot be opened (the table's permissions changed since
-// it was made, and this user may not) cannot be waited for: passed over.
+// it was made, and this user may not) cannot be waited for: passed over. A
+// held one that is being removed as it is looked at is waited for a moment
+// all the same: its holder is ending its turn, and nothing else is known of
+// it then.
 bool Turn_file_held(int dir, int table) {
   struct stat st;
   if (fstatat(dir, TURN_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;  // as nearly always
   Access access;
   int fd = Open_turn_file(dir);
   if (fd < 0) return false;
-  if (!Read_access(table, &access) || !Counts(dir, fd, access)) {
-    close(fd);
-    return false;
-  }
+  bool counts = Read_access(table, &access) && Counts(dir, fd, access);
   if (!Lock_it(fd)) {
-    bool held = errno == EAGAIN || errno == EACCES;
+    bool held = (errno == EAGAIN || errno == EACCES) && (counts || Removed(fd));
     close(fd);
     return held;
   }
-  Let_turn_file_go(dir, fd, false);
+  if (counts)
+    Let_turn_file_go(dir, fd, false);
+  else
+    close(fd);
   return false;
 }
 

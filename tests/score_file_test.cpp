@@ -974,7 +974,9 @@ TEST_F(SaveTurns, AStuckSaveCostsAPausedWaitAndTheTimeIsSavedLater) {
     EXPECT_EQ(hi_score[0].best_time[2], 345) << "on the board for the run";
 
     stuck.release();
+    int64_t freed = Now();
     EXPECT_EQ(Save_unsaved_times(false), 0);
+    EXPECT_EQ(Now(), freed) << "the next save waited for a turn the stopped game held";
     Fill_table(0);
     ASSERT_EQ(Load(), 0);
     EXPECT_EQ(hi_score[0].best_time[2], 345);
