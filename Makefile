@@ -194,7 +194,7 @@ STRESS_KILLS ?= 400
 # Each of sixteen games: 16,000 saves in all, every time distinct.
 STRESS_SHARED_SAVES ?= 1000
 STRESS_READER_SAVES ?= 300
-STRESS_TURNS ?= 20000
+STRESS_TURNS ?= 50000
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(TEST_PACKAGES) clang libclang-rt-14-dev"
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF >/dev/null

@@ -392,6 +392,19 @@ TEST_F(Keys, TheSolutionAfterQShowsNoCursor) {
   }
 }
 
+// Keys still waiting when a puzzle ends are not the menu's: the "3" typed
+// with the key that ends Dizu 9's solution does not open Vuzo 10.
+TEST_F(Keys, KeysLeftWhenAPuzzleEndsAreNotTheMenus) {
+  int16_t game_seen = -1;
+  backend.key(200, '2');
+  backend.key(600, 'q');     // gives up
+  backend.type(3000, "x3");  // "x" continues; "3" is left over
+  backend.at(5000, [&] { game_seen = Game; });
+  backend.click(5100, 575, 333);  // "Quit"
+  Opening_menu();
+  EXPECT_EQ(game_seen, GAME_MENU);
+}
+
 // The pointer resting just inside the square the cursor frames, and pressed
 // there without moving: the press reads the square's fill, not the frame,
 // and the board ends as the same click leaves it with no cursor shown.
