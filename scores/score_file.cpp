@@ -194,8 +194,9 @@ int16_t Rank_into(Score_row* table, int16_t column, int16_t time, const char* na
   if (place >= RANKED_ROWS) return RANKED_ROWS;
   table[place].best_time[column] = time;
   if (name != nullptr) {
-    std::strncpy(table[place].best_name[column], name, 11);
-    table[place].best_name[column][11] = '\0';
+    // At most eleven characters, then zeros to the end, as the file keeps names.
+    std::memset(table[place].best_name[column], 0, 12);
+    std::memcpy(table[place].best_name[column], name, strnlen(name, 11));
   }
   return place;
 }
