@@ -73,8 +73,15 @@ int Read_kept_copy(int dir, const Data_file& kind, unsigned char* buf);
 constexpr int MODES_UNKNOWN = -1, MODES_LOST = 0, MODES_KEPT = 1;
 void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes = MODES_UNKNOWN);
 
+// The folder `sub` of the data folder `dir`, opened (a descriptor, or -1):
+// made when it is not there with the data folder's own mode and group, so
+// it is shared as the data folder is (private in a private one). One that
+// older games made private in a shared data folder is made so too, where
+// it is plainly this user's and holds nothing of anyone else's.
+int Open_kept_folder(int dir, const char* sub);
+
 // Writes `size` bytes as `kind`'s file in the folder `sub` of the data
-// folder (made, private to the player, when it is not there), as a save
+// folder (made as Open_kept_folder makes it), as a save
 // writes QV1.SAV: during a turn of its own, after clearing what killed
 // writes of that kind left there. For the files kept beside the best times;
 // 0 when the file is whole on the disk.

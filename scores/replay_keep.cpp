@@ -253,9 +253,8 @@ int16_t Keep_replay(int16_t column, int16_t place, int16_t time, const char* nam
   std::snprintf(rest, sizeof rest, "%dm%02ds-%s-%s%s", time / 100, time % 100, player, date, REPLAY_SUFFIX);
   Save_turn turn;
   int16_t result = 1;
-  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0 &&
-      (mkdirat(turn.dir, REPLAY_FOLDER, 0700) == 0 || errno == EEXIST)) {
-    int dir = openat(turn.dir, REPLAY_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
+    int dir = Open_kept_folder(turn.dir, REPLAY_FOLDER);
     struct stat st;
     if (dir >= 0 && fstat(dir, &st) == 0 && (st.st_mode & 0222) != 0) {
       // Without the lock another game's keep may be under way.

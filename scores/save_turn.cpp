@@ -161,15 +161,13 @@ int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned c
   Save_turn turn;
   int16_t result = 1;
   if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
-    if (mkdirat(turn.dir, sub, 0700) == 0 || errno == EEXIST) {
-      int folder = openat(turn.dir, sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      struct stat st;
-      if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) {
-        if (turn.table >= 0) Remove_leftovers(folder, kind, true);
-        result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
-      }
-      if (folder >= 0) close(folder);
+    int folder = Open_kept_folder(turn.dir, sub);
+    struct stat st;
+    if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) {
+      if (turn.table >= 0) Remove_leftovers(folder, kind, true);
+      result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
     }
+    if (folder >= 0) close(folder);
   }
   End_save_turn(&turn);
   return result;
