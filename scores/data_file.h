@@ -74,8 +74,9 @@ constexpr int MODES_UNKNOWN = -1, MODES_LOST = 0, MODES_KEPT = 1;
 void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes = MODES_UNKNOWN);
 
 // The folder `sub` of the data folder `dir`, opened (a descriptor, or -1):
-// made when it is not there with the data folder's own mode and group, so
-// it is shared as the data folder is (private in a private one). One that
+// made when it is not there with the data folder's own mode and group (and
+// owner, when the super-user makes it), so it is shared as the data folder
+// is (private in a private one). One that
 // older games made private in a shared data folder is made so too, where
 // it is plainly this user's and holds nothing of anyone else's.
 int Open_kept_folder(int dir, const char* sub);

@@ -29,10 +29,13 @@ static bool Has_default_acl(int dir) {
 
 // The data folder's group (where this user belongs to it) and its mode
 // (group bits, set-group-id and sticky bits and all), the owner always
-// able to use it. The group first: a change of group may clear the
-// set-group-id bit.
+// able to use it. The super-user's folder goes to the data folder's owner
+// as well, so that a save with sudo in a player's own folder does not
+// lock the player out of it. The owner and group first: a change of them
+// may clear the set-group-id bit.
 static void Share_as(int folder, int dir, const struct stat& data) {
-  if (fchown(folder, (uid_t)-1, data.st_gid) != 0) {
+  uid_t owner = geteuid() == 0 ? data.st_uid : (uid_t)-1;
+  if (fchown(folder, owner, data.st_gid) != 0) {
     // Not in the data folder's group: its own one is kept.
   }
   if (!Has_default_acl(dir) && fchmod(folder, (data.st_mode & 07777) | S_IRWXU) != 0) {

@@ -40,7 +40,7 @@ uid_t Free_id(uid_t from) {
 }
 const uid_t BASE = Free_id(62000);
 const gid_t SHARED = BASE + 9;
-const Player ANN{"Ann", BASE, BASE, true}, BOB{"Bob", BASE + 1, BASE + 1, true};
+const Player ANN{"Ann", BASE, BASE, true}, BOB{"Bob", BASE + 1, BASE + 1, true}, ROOT{"Root", 0, 0, false};
 
 constexpr unsigned SEED = 2027;
 constexpr const char* OPEN_DIZU9 = "wait 300\nclick 320 132\nwait 400\n";
@@ -109,7 +109,8 @@ struct Turn {
 
 // Whoever makes replays/, in a shared folder every player's time keeps its
 // replay, and a faster time moves the others' down a place; a private folder
-// keeps a private one. A replays/ older games made private there, plainly
+// keeps a private one, the player's own even where the super-user made it.
+// A replays/ older games made private there, plainly
 // the player's own, is shared from then on; one that holds anything else is
 // left as it is: the others' replays are then not kept (their times are).
 TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
@@ -118,16 +119,18 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
   ASSERT_EQ(chmod(".", 0711), 0);  // the players reach their folders through the test's own
   const std::string clicks = Solving_clicks();
 
-  // What is there before: nothing, a table the group may write (as the
-  // group's must be in a folder that gives new files the maker's group),
-  // or a private replays/ an older game made.
-  enum Before { NONE, GROUP_TABLE, PRIVATE_EMPTY, PRIVATE_WITH_ANOTHERS };
+  // What is there before: nothing, the folder owner's table that its group
+  // may write (as one must be where a new file would be its maker's: in a
+  // folder that gives new files the maker's group, or the super-user's
+  // first save), or a private replays/ an older game made.
+  enum Before { NONE, OWNERS_TABLE, PRIVATE_EMPTY, PRIVATE_WITH_ANOTHERS };
   struct Case {
     const char* what;
     Folder folder;
     Before before;
     std::vector<Turn> turns;
     mode_t replays_mode;
+    uid_t replays_uid;
     gid_t replays_gid;
     std::vector<std::string> kept;
   } cases[] = {
@@ -136,21 +139,32 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
        NONE,
        {{&ANN, 4000}, {&BOB, 2000}},
        02775,
+       ANN.uid,
        SHARED,
        {"place1 Bob", "place2 Ann"}},
       {"a family's folder without the set-group-id bit, 0775",
        {ANN.uid, SHARED, 0775},
-       GROUP_TABLE,
+       OWNERS_TABLE,
        {{&BOB, 4000}, {&ANN, 2000}},
        0775,
+       BOB.uid,
        SHARED,
        {"place1 Ann", "place2 Bob"}},
-      {"a private folder", {ANN.uid, ANN.gid, 0700}, NONE, {{&ANN, 2000}}, 0700, ANN.gid, {"place1 Ann"}},
+      {"a private folder", {ANN.uid, ANN.gid, 0700}, NONE, {{&ANN, 2000}}, 0700, ANN.uid, ANN.gid, {"place1 Ann"}},
+      {"the super-user first, in a player's private folder",
+       {ANN.uid, ANN.gid, 0700},
+       OWNERS_TABLE,
+       {{&ROOT, 4000}, {&ANN, 2000}},
+       0700,
+       ANN.uid,
+       ANN.gid,
+       {"place1 Ann", "place2 Root"}},
       {"a replays/ older games made private, empty",
        {ANN.uid, SHARED, 02775},
        PRIVATE_EMPTY,
        {{&ANN, 4000}, {&BOB, 2000}},
        02775,
+       ANN.uid,
        SHARED,
        {"place1 Bob", "place2 Ann"}},
       {"a private replays/ holding a file of someone else's",
@@ -158,6 +172,7 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
        PRIVATE_WITH_ANOTHERS,
        {{&ANN, 4000}, {&BOB, 2000}},
        0700,
+       ANN.uid,
        SHARED,
        {"notes.txt", "place1 Ann"}},
   };
@@ -168,9 +183,9 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
     fs::create_directory(folder);
     ASSERT_EQ(chown(folder.c_str(), c.folder.uid, c.folder.gid), 0);
     ASSERT_EQ(chmod(folder.c_str(), c.folder.mode), 0);
-    if (c.before == GROUP_TABLE) {
+    if (c.before == OWNERS_TABLE) {
       std::ofstream(folder / "QV1.SAV");
-      ASSERT_EQ(chown((folder / "QV1.SAV").c_str(), ANN.uid, SHARED), 0);
+      ASSERT_EQ(chown((folder / "QV1.SAV").c_str(), c.folder.uid, c.folder.gid), 0);
       ASSERT_EQ(chmod((folder / "QV1.SAV").c_str(), 0664), 0);
     }
     if (c.before == PRIVATE_EMPTY || c.before == PRIVATE_WITH_ANOTHERS) {
@@ -190,6 +205,7 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
     struct stat st;
     ASSERT_EQ(stat(replays.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.replays_mode) << "replays/'s mode";
+    EXPECT_EQ(st.st_uid, c.replays_uid) << "replays/'s owner";
     EXPECT_EQ(st.st_gid, c.replays_gid) << "replays/'s group";
     EXPECT_EQ(Kept(replays), c.kept);
     // Every time is on the board, kept replay or not.
