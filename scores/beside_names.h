@@ -20,6 +20,11 @@ void Name_beside(char* out, size_t size, const char* name, const char* ending);
 // random part, ".<name>.<process><ending>"), or 0 when it is not one.
 long Writer_named(const char* entry, const char* name, const char* ending);
 
+// Whether the process of such a number has ended: gone, or this one (its
+// number used again), which has nothing of its own waiting there. A
+// number that is none (0 or less) has not.
+bool Writer_ended(long pid);
+
 // A new file of such a name in `dir`, made exclusively with no permissions
 // at all and opened for writing (its name in `made`, BESIDE_NAME_ROOM
 // bytes): the descriptor, or -1.

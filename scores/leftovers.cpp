@@ -15,9 +15,8 @@
 
 namespace qv {
 
-// The process that made it has ended: gone, or this one (its number used
-// again), which has nothing of its own waiting there.
-static bool Writer_ended(long pid) {
+bool Writer_ended(long pid) {
+  if (pid <= 0) return false;  // no process number to go by
   if (pid == (long)getpid()) return true;
   return kill((pid_t)pid, 0) != 0 && errno == ESRCH;
 }

@@ -6,8 +6,6 @@
 // holds more than the 24 ranked places. QV1.SAV is saved first and never
 // touched here, so keeping a replay cannot cost a time; the replays are
 // kept during a save's turn at the data folder, written as QV1.SAV is.
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,10 +117,6 @@ static DIR* Listing_of(int dir) {
   return listing;
 }
 
-static bool Writer_gone(long pid) {
-  return pid > 0 && (pid == (long)getpid() || (kill((pid_t)pid, 0) != 0 && errno == ESRCH));
-}
-
 // What killed keeps left: a replay written beside its name, or one moving
 // between names, whose game has ended.
 static void Remove_stale_replays(int dir) {
@@ -134,7 +128,7 @@ static void Remove_stale_replays(int dir) {
     if (std::strncmp(entry, REPLAY_MOVE_PREFIX, move_prefix) == 0) {
       size_t length = std::strlen(entry), ending = sizeof REPLAY_MOVE_ENDING - 1;
       if (length > ending && std::strcmp(entry + length - ending, REPLAY_MOVE_ENDING) == 0 &&
-          Writer_gone(std::strtol(entry + move_prefix, nullptr, 10)))
+          Writer_ended(std::strtol(entry + move_prefix, nullptr, 10)))
         unlinkat(dir, entry, 0);
       continue;
     }
@@ -148,7 +142,7 @@ static void Remove_stale_replays(int dir) {
     name[n] = '\0';
     bool ours = false;
     for (int16_t column = 0; column < 3; column++) ours = ours || Place_of(column, name) >= 0;
-    if (ours && Writer_gone(Writer_named(entry, name, NEW_ENDING))) unlinkat(dir, entry, 0);
+    if (ours && Writer_ended(Writer_named(entry, name, NEW_ENDING))) unlinkat(dir, entry, 0);
   }
   closedir(listing);
 }
