@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "app/data_folder.h"
 #include "app/headless_runner.h"
@@ -58,11 +57,8 @@ std::unique_ptr<host::Backend> watch_replay(const std::string& recording, bool f
   std::unique_ptr<host::Backend> window = window_backend(fullscreen);
   if (!window) return nullptr;
   // DEPARTURE: a replay watched in the window saves nothing (DEPARTURES.md, Replays).
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/quorvane-replay-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data())) {
-    scratch = name.data();
+  scratch = make_scratch_folder("replay");
+  if (!scratch.empty()) {
     std::atexit(remove_scratch);
     use_data_folders(named_data_folder(scratch), installed_data);
   }
