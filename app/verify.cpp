@@ -28,7 +28,7 @@ namespace headless = qv::headless;
 
 // "Dizu 9, 0:04, ALI"
 std::string shown(int column, int time, const std::string& name) {
-  return std::string(headless::claim_game_name(column)) + ", " + headless::claim_time_text(time) + ", " + name;
+  return std::string(headless::claim_game_name(column)) + ", " + host::ranked_time_text(time) + ", " + name;
 }
 
 std::string claims_of(const headless::Header& h) {
