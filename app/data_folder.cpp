@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 #include "scores/save_place.h"
@@ -33,6 +34,14 @@ std::string shown_path(const std::string& path) {
 }
 
 }  // namespace
+
+std::string make_scratch_folder(const std::string& kind) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp ? tmp : "/tmp") + "/quorvane-" + kind + "-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
 
 DataFolder default_data_folder() {
 #ifdef __EMSCRIPTEN__

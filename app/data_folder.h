@@ -26,6 +26,11 @@ DataFolder named_data_folder(const std::string& folder);
 // its folder), or "" when the program does not run from an install.
 std::string installed_data_folder();
 
+// A new empty folder of its own for a run that must leave the player's
+// data alone (a watched or verified replay): "$TMPDIR/quorvane-KIND-XXXXXX",
+// or "" (errno set) when none can be made.
+std::string make_scratch_folder(const std::string& kind);
+
 // Hands both to the game before it starts; false when the folder's name is
 // too long to use (only a --data-dir can be).
 bool use_data_folders(const DataFolder& data, const std::string& installed);

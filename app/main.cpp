@@ -294,23 +294,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<host::Backend> running;
   if (o.replay_given) {
     running = qv::app::watch_replay(o.replay, o.fullscreen, qv::app::installed_data_folder());
-    if (!running) {
-      std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
-                   host::failure_reason.c_str());
-      return 1;
-    }
   } else if (o.headless) {
     qv::app::RunChoices choices;
     choices.seed_from_command_line = o.seed_given;
     running = qv::app::headless_runner(o.script, o.script_given, choices);
   } else {
     running = qv::app::window_backend(o.fullscreen);
-    if (!running) {
-      std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
-                   host::failure_reason.c_str());
-      return 1;
-    }
     host::pause_scale = o.pause_scale;
+  }
+  // Only a window can fail to start here: a bad script has already ended the run.
+  if (!running) {
+    std::fprintf(stderr, "quorvane: cannot start the window%s%s\n", host::failure_reason.empty() ? "" : ": ",
+                 host::failure_reason.c_str());
+    return 1;
   }
   qv::app::run_game(std::move(running), o.record_given ? o.record : std::string());
 }

@@ -28,7 +28,7 @@ namespace headless = qv::headless;
 
 // "Dizu 9, 0:04, ALI"
 std::string shown(int column, int time, const std::string& name) {
-  return std::string(headless::claim_game_name(column)) + ", " + headless::claim_time_text(time) + ", " + name;
+  return std::string(headless::claim_game_name(column)) + ", " + host::ranked_time_text(time) + ", " + name;
 }
 
 std::string claims_of(const headless::Header& h) {
@@ -68,11 +68,8 @@ void report_ranked() {
 
 // The times the replay ranked, or false when it could not be run.
 bool replay(const std::string& file, const std::string& installed, std::vector<host::RankedTime>& ranked) {
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/quorvane-verify-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return false;
-  std::string scratch = name.data();
+  std::string scratch = make_scratch_folder("verify");
+  if (scratch.empty()) return false;
   std::string absolute = std::filesystem::absolute(file).string();
   int fds[2];
   if (pipe(fds) != 0) return false;

@@ -2,9 +2,11 @@
 // game as it goes, held to the real clock.
 #include "app/watch_replay.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "app/data_folder.h"
 #include "app/headless_runner.h"
@@ -55,17 +57,19 @@ void remove_scratch() {
 
 std::unique_ptr<host::Backend> watch_replay(const std::string& recording, bool fullscreen,
                                             const std::string& installed_data) {
+  // DEPARTURE: a replay watched in the window saves nothing (DEPARTURES.md, Replays).
+  // Without a scratch folder the replay would play against the player's
+  // own times, and save the time it ranks among them.
+  auto refuse = [](const char* why) {
+    std::fprintf(stderr, "quorvane: --replay: cannot make a scratch folder for its times: %s\n", why);
+    std::exit(1);
+  };
+  scratch = make_scratch_folder("replay");
+  if (scratch.empty()) refuse(std::strerror(errno));
+  std::atexit(remove_scratch);
+  if (!use_data_folders(named_data_folder(scratch), installed_data)) refuse("the name is too long");
   std::unique_ptr<host::Backend> window = window_backend(fullscreen);
   if (!window) return nullptr;
-  // DEPARTURE: a replay watched in the window saves nothing (DEPARTURES.md, Replays).
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/quorvane-replay-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data())) {
-    scratch = name.data();
-    std::atexit(remove_scratch);
-    use_data_folders(named_data_folder(scratch), installed_data);
-  }
   RunChoices choices;
   choices.captures = false;
   return std::make_unique<WatchedReplay>(headless_runner(recording, true, choices), std::move(window));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -341,6 +342,28 @@ TEST_F(ReplayProgram, AReplayThatCannotBeKeptIsToldAndTheTimeStays) {
   EXPECT_EQ(std::string(file.c_str() + 4 + 12), "Ann");
   EXPECT_EQ(slurp("replays"), "not a folder");
   fs::remove("replays");
+}
+
+// A replay watched in the window plays against a scratch folder; where none
+// can be made it is refused before anything opens, rather than played
+// against the player's own best times, where its ranked time would be saved.
+TEST_F(ReplayProgram, AReplayWithNoScratchFolderIsRefused) {
+  std::string recording = name("recording.txt");
+  ASSERT_EQ(run_script(solve("Ann"), {"--seed", std::to_string(SEED), "--record", recording}).status, 0);
+  fs::remove("QV1.SAV");
+  fs::remove_all("replays");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string was = tmp ? tmp : "";
+  setenv("TMPDIR", (fs::current_path() / name("no-such-folder")).c_str(), 1);
+  Outcome o = run({"--replay", recording});
+  if (tmp)
+    setenv("TMPDIR", was.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_NE(o.err.find("--replay: cannot make a scratch folder"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists("QV1.SAV"));
+  EXPECT_FALSE(fs::exists("replays"));
 }
 
 }  // namespace replay_program_test

@@ -7,10 +7,7 @@
 // super-user; as anyone else they are skipped.
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +19,7 @@
 
 #include "support/dizu9_solution.h"
 #include "support/headless_run.h"
+#include "support/other_user.h"
 
 namespace shared_replays_test {
 
@@ -34,11 +32,7 @@ struct Player {
   bool in_group;  // also in the shared group
 };
 
-uid_t Free_id(uid_t from) {
-  while (getpwuid(from) != nullptr || getgrgid(from) != nullptr) from++;
-  return from;
-}
-const uid_t BASE = Free_id(62000);
+const uid_t BASE = qvtest::free_id(62000);
 const gid_t SHARED = BASE + 9;
 const Player ANN{"Ann", BASE, BASE, true}, BOB{"Bob", BASE + 1, BASE + 1, true}, ROOT{"Root", 0, 0, false};
 
@@ -63,20 +57,15 @@ int Play_as(const Player& who, const fs::path& folder, const std::string& clicks
   if (chown(scratch.c_str(), who.uid, who.gid) != 0) return 91;
   std::string script = std::string(OPEN_DIZU9) + "wait " + std::to_string(think) + "\n" + clicks +
                        "wait 100\nclick 500 335\nwait 300\ntype " + who.name + "\nkey Enter\nwait 1500\n";
-  pid_t child = fork();
-  if (child == 0) {
-    std::vector<gid_t> groups;
-    if (who.in_group) groups.push_back(SHARED);
-    bool became = setgroups(groups.size(), groups.data()) == 0 && setgid(who.gid) == 0 && setuid(who.uid) == 0;
-    if (!became || chdir(scratch.c_str()) != 0) _exit(90);
+  std::vector<gid_t> groups;
+  if (who.in_group) groups.push_back(SHARED);
+  return qvtest::status_of(qvtest::start_as(who.uid, who.gid, groups, [&] {
+    if (chdir(scratch.c_str()) != 0) return 90;
     umask(002);  // as a shared folder's players are told to play
     qvtest::Outcome o =
         qvtest::run_script(script, {"--seed", std::to_string(SEED), "--data-dir", folder.string()}, false);
-    _exit(o.status < 0 ? 99 : o.status);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    return o.status < 0 ? 99 : o.status;
+  }));
 }
 
 // The folder's kept replays as "place<N> <name>" ("dizu9-place2-0m04s-Ann-

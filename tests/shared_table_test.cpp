@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -27,6 +24,7 @@
 #include "scores/save_place.h"
 #include "support/lock_holder.h"
 #include "support/other_games_save.h"
+#include "support/other_user.h"
 
 namespace qv {
 namespace shared_table_test {
@@ -41,11 +39,7 @@ struct User {
 };
 
 // Numbers no account of this machine has, found once.
-uid_t Free_id(uid_t from) {
-  while (getpwuid(from) != nullptr || getgrgid(from) != nullptr) from++;
-  return from;
-}
-const uid_t BASE = Free_id(61000);
+const uid_t BASE = qvtest::free_id(61000);
 const gid_t SHARED = BASE + 9;  // the family's or the lab's group
 const User ANN{"Ann", BASE, BASE, {SHARED}}, BOB{"Bob", BASE + 1, BASE + 1, {SHARED}},
     CY{"Cy", BASE + 2, BASE + 2, {SHARED}}, DAN{"Dan", BASE + 3, BASE + 3, {}}, ROOT{"Root", 0, 0, {}};
@@ -82,22 +76,12 @@ std::string Acl_of(const fs::path& p) {
 }
 
 // Takes on `who` in this process; false when it cannot be done here.
-bool Become(const User& who) {
-  return setgroups(who.groups.size(), who.groups.data()) == 0 && setgid(who.gid) == 0 && setuid(who.uid) == 0;
-}
+bool Become(const User& who) { return qvtest::become(who.uid, who.gid, who.groups); }
 
 // Runs `body` in a process of `who`'s: its exit status, 90 when the user
 // could not be taken on.
 pid_t Start_as(const User& who, const std::function<int()>& body) {
-  pid_t child = fork();
-  if (child == 0) _exit(Become(who) ? body() : 90);
-  return child;
-}
-
-int Status_of(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  return qvtest::start_as(who.uid, who.gid, who.groups, body);
 }
 
 // Plays one game of `who` that ranks `time` in Dari 8's column and saves it
@@ -115,12 +99,13 @@ pid_t Start_save_as(const User& who, const fs::path& folder, int16_t time) {
 }
 
 int Save_as(const User& who, const fs::path& folder, int16_t time) {
-  return Status_of(Start_save_as(who, folder, time));
+  return qvtest::status_of(Start_save_as(who, folder, time));
 }
 
 // Whether `who` may open `path` with `flags` (O_RDONLY, O_WRONLY).
 bool Opens(const User& who, const fs::path& path, int flags) {
-  return Status_of(Start_as(who, [&path, flags] { return open(path.c_str(), flags | O_NOFOLLOW) >= 0 ? 0 : 1; })) == 0;
+  return qvtest::status_of(
+             Start_as(who, [&path, flags] { return open(path.c_str(), flags | O_NOFOLLOW) >= 0 ? 0 : 1; })) == 0;
 }
 
 struct Owner {
@@ -379,7 +364,7 @@ TEST_F(SharedTable, AReaderHoldsNoOneUpAndCostsNoTime) {
 
     pid_t saver = Start_save_as(c.saver, folder, 100);
     holder.release();
-    EXPECT_EQ(Status_of(saver), 0) << "the save was refused";
+    EXPECT_EQ(qvtest::status_of(saver), 0) << "the save was refused";
     reader.release();
 
     struct stat after;

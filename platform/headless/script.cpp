@@ -9,6 +9,7 @@
 
 #include "platform/headless/script_lines.h"
 #include "platform/host/key_names.h"
+#include "platform/host/recorder.h"
 #include "platform/screen/screen.h"
 
 namespace qv::headless {
@@ -21,7 +22,6 @@ constexpr int64_t START_UP_DRAWS = 100;  // start-up's discarded numbers
 constexpr int64_t MAX_DRAWS = 1000000000;
 constexpr int NAME_LENGTH = 10;  // as the name entry takes it
 
-constexpr const char* GAME_WORDS[3] = {"dari8", "dizu9", "vuzo10"};
 constexpr const char* GAME_NAMES[3] = {"Dari 8", "Dizu 9", "Vuzo 10"};
 
 // The header's commands, each with its bit in LineChecker::header_seen_.
@@ -249,7 +249,7 @@ class LineParser {
     claim.line = line_;
     claim.column = -1;
     for (int c = 0; c < 3; c++)
-      if (args[0] == GAME_WORDS[c]) claim.column = c;
+      if (args[0] == host::ranked_game_word(c)) claim.column = c;
     if (claim.column < 0)
       return std::string("ranked: ") + quoted(args[0]) + " is not a puzzle (dari8, dizu9 or vuzo10)";
     std::string_view t = args[1];
@@ -370,14 +370,7 @@ std::string LineChecker::check(int line, std::string_view raw, std::vector<Comma
   return {};
 }
 
-const char* claim_game_word(int column) { return column >= 0 && column < 3 ? GAME_WORDS[column] : "?"; }
 const char* claim_game_name(int column) { return column >= 0 && column < 3 ? GAME_NAMES[column] : "?"; }
-
-std::string claim_time_text(int time) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d", time / 100, time % 100);
-  return text;
-}
 
 ParseResult parse_script(std::string_view text) {
   ParseResult result;

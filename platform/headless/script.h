@@ -140,11 +140,8 @@ class ScriptFile : public CommandSource {
   std::unique_ptr<LineChecker> checker_;
 };
 
-// A puzzle's name in a ranked line ("dari8", "dizu9", "vuzo10") and as a
-// player reads it ("Dari 8"), by column.
-const char* claim_game_word(int column);
+// A puzzle's name as a player reads it ("Dari 8"), by column (its word in
+// a ranked line is host::ranked_game_word's).
 const char* claim_game_name(int column);
-// "0:04", "12:30": a time as the best-times board shows it.
-std::string claim_time_text(int time);
 
 }  // namespace qv::headless

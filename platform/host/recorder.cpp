@@ -30,15 +30,20 @@ std::string time_of_day_text(int64_t ms) {
 
 // The name goes as typed, the rest of the line (none: nothing after the time).
 std::string ranked_line(int column, int time, const char* name) {
-  char text[32];
-  std::snprintf(text, sizeof text, "ranked %s %d:%02d", column >= 0 && column < 3 ? GAME_WORDS[column] : "?",
-                time / 100, time % 100);
-  std::string line = text;
+  std::string line = std::string("ranked ") + ranked_game_word(column) + " " + ranked_time_text(time);
   if (*name) line += std::string(" ") + name;
   return line;
 }
 
 }  // namespace
+
+const char* ranked_game_word(int column) { return column >= 0 && column < 3 ? GAME_WORDS[column] : "?"; }
+
+std::string ranked_time_text(int time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", time / 100, time % 100);
+  return text;
+}
 
 Recorder& recorder() {
   static Recorder one;

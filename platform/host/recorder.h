@@ -21,6 +21,13 @@
 
 namespace qv::host {
 
+// A puzzle's word in a ranked line ("dari8", "dizu9", "vuzo10"), by
+// column ("?" for none), and a time as the line and the best-times board
+// write it ("0:04", "12:30"): the recording writes them, a replay reads
+// them back.
+const char* ranked_game_word(int column);
+std::string ranked_time_text(int time);
+
 struct RankedTime {
   int column = 0, time = 0;
   std::string name;

@@ -62,11 +62,9 @@ fi
 # One path, PATH_NO, in its own X server: its pictures in WORK.
 start_xvfb 1280x1024x24
 # Fullscreen needs a window manager to grant it.
-WM_PID=""
 if command -v openbox >/dev/null 2>&1; then
   openbox >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; cleanup' EXIT
   sleep 0.5
 else
   echo "openbox is not installed: fullscreen is left out"

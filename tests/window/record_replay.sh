@@ -16,24 +16,10 @@ rm -rf "$WORK" && mkdir -p "$WORK/window" "$WORK/replay"
 export ASAN_OPTIONS=detect_leaks=0  # the X libraries' own leaks
 SEED=2027
 
-OTHER_PID="" WM_PID=""
-finish() {
-  [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-  cleanup
-}
-trap finish EXIT
-
 dizu9_targets "$SEED" "$WORK/targets"
 
 start_xvfb 1280x1024x24
-openbox >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-"$XTOOL" other Other &
-OTHER_PID=$!
-OTHER=$(timeout 30 xdotool search --sync --name '^Other$' | head -n1)
-[ -n "$OTHER" ] || fail "the other window did not appear"
-xdotool windowmove "$OTHER" 960 760
+start_wm_and_other
 
 REC=$WORK/window/game.txt
 (cd "$WORK/window" && exec "$QV" --data-dir . --seed "$SEED" --record game.txt >"$WORK/stdout.txt" \

@@ -22,9 +22,12 @@ skip_without() {
 
 XVFB_PID=""
 GAME_PID=""
+OTHER_PID="" WM_PID=""
 
 cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
 }
@@ -32,6 +35,20 @@ trap cleanup EXIT
 
 # start_xvfb [size]: the private X server.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+
+# For a test that takes the focus away from the game and back: a window
+# manager (openbox) and another program's window, "Other", in the bottom
+# right corner of a 1280x1024 screen; $OTHER is its id. Call it after
+# start_xvfb; cleanup ends both.
+start_wm_and_other() {
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  "$XTOOL" other Other &
+  OTHER_PID=$!
+  OTHER=$(timeout 30 xdotool search --sync --name '^Other$' | head -n1)
+  [ -n "$OTHER" ] || fail "the other window did not appear"
+  xdotool windowmove "$OTHER" 960 760
+}
 
 # A test that checks what the window shows, not how long it stays, may
 # shorten the game's pauses (the splash, the messages, a ring's turn, the
