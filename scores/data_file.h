@@ -81,6 +81,13 @@ void Remove_leftovers(int dir, const Data_file& kind, bool file_whole, int modes
 // it is plainly this user's and holds nothing of anyone else's.
 int Open_kept_folder(int dir, const char* sub);
 
+// A turn at the data folder taken (always to be ended by End_save_turn)
+// and its folder `sub` (made as Open_kept_folder makes it) opened for a
+// write: the folder's descriptor, or -1 when there was no turn or the
+// folder cannot be written. Only while turn->table is held may what killed
+// writes left there be cleared: another game's write is kept off then.
+int Take_kept_folder(Save_turn* turn, const char* sub);
+
 // Writes `size` bytes as `kind`'s file in the folder `sub` of the data
 // folder (made as Open_kept_folder makes it), as a save
 // writes QV1.SAV: during a turn of its own, after clearing what killed

@@ -14,7 +14,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/services.h"
@@ -246,22 +245,19 @@ int16_t Keep_replay(int16_t column, int16_t place, int16_t time, const char* nam
   File_name_part(name, player);
   std::snprintf(rest, sizeof rest, "%dm%02ds-%s-%s%s", time / 100, time % 100, player, date, REPLAY_SUFFIX);
   Save_turn turn;
+  int dir = Take_kept_folder(&turn, REPLAY_FOLDER);
   int16_t result = 1;
-  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
-    int dir = Open_kept_folder(turn.dir, REPLAY_FOLDER);
-    struct stat st;
-    if (dir >= 0 && fstat(dir, &st) == 0 && (st.st_mode & 0222) != 0) {
-      // Without the lock another game's keep may be under way.
-      if (turn.table >= 0) Remove_stale_replays(dir);
-      // The board as the file holds it now: another game may have saved.
-      Reload_scores();
-      Kept_replay kept[KEPT_MAX];
-      int count = Kept_of(dir, column, kept);
-      kept[count - 1].time = time;
-      std::snprintf(kept[count - 1].name, sizeof kept[count - 1].name, "%.10s", name);
-      result = Follow_the_board(dir, column, kept, count, rest, text, turn.table >= 0);
-    }
-    if (dir >= 0) close(dir);
+  if (dir >= 0) {
+    // Without the lock another game's keep may be under way.
+    if (turn.table >= 0) Remove_stale_replays(dir);
+    // The board as the file holds it now: another game may have saved.
+    Reload_scores();
+    Kept_replay kept[KEPT_MAX];
+    int count = Kept_of(dir, column, kept);
+    kept[count - 1].time = time;
+    std::snprintf(kept[count - 1].name, sizeof kept[count - 1].name, "%.10s", name);
+    result = Follow_the_board(dir, column, kept, count, rest, text, turn.table >= 0);
+    close(dir);
   }
   End_save_turn(&turn);
   return result;

@@ -157,17 +157,23 @@ int16_t Take_save_turn(Save_turn* turn, int wait_ms, bool closing) {
   }
 }
 
+int Take_kept_folder(Save_turn* turn, const char* sub) {
+  if (Take_save_turn(turn, Turn_wait_ms, false) != 0) return -1;
+  int folder = Open_kept_folder(turn->dir, sub);
+  struct stat st;
+  if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) return folder;
+  if (folder >= 0) close(folder);
+  return -1;
+}
+
 int16_t Write_data_file(const char* sub, const Data_file& kind, const unsigned char* bytes, int size) {
   Save_turn turn;
+  int folder = Take_kept_folder(&turn, sub);
   int16_t result = 1;
-  if (Take_save_turn(&turn, Turn_wait_ms, false) == 0) {
-    int folder = Open_kept_folder(turn.dir, sub);
-    struct stat st;
-    if (folder >= 0 && fstat(folder, &st) == 0 && (st.st_mode & 0222) != 0) {
-      if (turn.table >= 0) Remove_leftovers(folder, kind, true);
-      result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
-    }
-    if (folder >= 0) close(folder);
+  if (folder >= 0) {
+    if (turn.table >= 0) Remove_leftovers(folder, kind, true);
+    result = Write_safely(folder, kind, bytes, size) == 0 ? 0 : 1;
+    close(folder);
   }
   End_save_turn(&turn);
   return result;
