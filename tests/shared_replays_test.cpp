@@ -105,7 +105,8 @@ struct Turn {
 TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the super-user, to play as several users";
   ASSERT_TRUE(fs::exists(qvtest::binary())) << qvtest::binary();
-  ASSERT_EQ(chmod(".", 0711), 0);  // the players reach their folders through the test's own
+  qvtest::Reachable_folder reachable;
+  ASSERT_TRUE(reachable.enter());  // the players reach their folders through it
   const std::string clicks = Solving_clicks();
 
   // What is there before: nothing, the folder owner's table that its group

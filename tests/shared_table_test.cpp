@@ -127,12 +127,12 @@ class SharedTable : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs the super-user, to save as several users";
-    // The other users reach the folders through the test's own.
-    ASSERT_EQ(chmod(".", 0711), 0);
+    ASSERT_TRUE(reachable_.enter());  // the other users reach the folders through it
     Default_scores();
     Set_save_folder(".", ".");
     ASSERT_EQ(Save(), 0);  // an empty table to start from
   }
+  qvtest::Reachable_folder reachable_;
 };
 
 TEST_F(SharedTable, EveryUserCanStillSaveAfterTheOthers) {

@@ -4,10 +4,15 @@
 #pragma once
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace qvtest {
@@ -38,5 +43,41 @@ inline int status_of(pid_t child) {
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+
+// Where the other users can reach the test's files: the test's own folder
+// when every folder above it lets others through, else (a clone in a
+// private temporary folder, say) a fresh one in /tmp, entered for the test
+// and removed after it. Either way others may enter it but not list it.
+class Reachable_folder {
+ public:
+  bool enter() {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) return false;
+    back_ = here;
+    if (!others_pass_above(back_)) {
+      char made[] = "/tmp/qv-users-XXXXXX";
+      if (mkdtemp(made) == nullptr || chdir(made) != 0) return false;
+      made_ = made;
+    }
+    return chmod(".", 0711) == 0;
+  }
+  ~Reachable_folder() {
+    if (made_.empty()) return;
+    if (chdir(back_.c_str()) != 0) return;
+    std::error_code ec;
+    std::filesystem::remove_all(made_, ec);
+  }
+
+ private:
+  static bool others_pass_above(const std::filesystem::path& folder) {
+    for (std::filesystem::path p = folder.parent_path(); !p.empty(); p = p.parent_path()) {
+      struct stat st;
+      if (stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+      if (p == p.root_path()) break;
+    }
+    return true;
+  }
+  std::string back_, made_;
+};
 
 }  // namespace qvtest
