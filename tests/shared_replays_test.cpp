@@ -107,6 +107,7 @@ TEST(SharedReplays, EveryPlayerKeepsReplaysAsTheFolderIsShared) {
   ASSERT_TRUE(fs::exists(qvtest::binary())) << qvtest::binary();
   qvtest::Reachable_folder reachable;
   ASSERT_TRUE(reachable.enter());  // the players reach their folders through it
+  reachable.share_program("QV_BINARY");
   const std::string clicks = Solving_clicks();
 
   // What is there before: nothing, the folder owner's table that its group

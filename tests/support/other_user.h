@@ -61,7 +61,24 @@ class Reachable_folder {
     }
     return chmod(".", 0711) == 0;
   }
+  // Points the environment's `var` at the program it names or, where the
+  // other users cannot reach that, at a copy of it in the folder entered;
+  // put back at the end.
+  void share_program(const char* var) {
+    const char* was = std::getenv(var);
+    if (was == nullptr) return;
+    program_var_ = var;
+    program_ = was;
+    std::filesystem::path p = std::filesystem::absolute(program_);
+    struct stat st;
+    if (others_pass_above(p) && stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) != 0) return;
+    std::filesystem::path copy = std::filesystem::current_path() / p.filename();
+    std::error_code ec;
+    std::filesystem::copy_file(p, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec && chmod(copy.c_str(), 0755) == 0) setenv(var, copy.c_str(), 1);
+  }
   ~Reachable_folder() {
+    if (!program_var_.empty()) setenv(program_var_.c_str(), program_.c_str(), 1);
     if (made_.empty()) return;
     if (chdir(back_.c_str()) != 0) return;
     std::error_code ec;
@@ -77,7 +94,7 @@ class Reachable_folder {
     }
     return true;
   }
-  std::string back_, made_;
+  std::string back_, made_, program_var_, program_;
 };
 
 }  // namespace qvtest
